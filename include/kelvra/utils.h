@@ -1,0 +1,99 @@
+// Scalar primitives (tolerant comparison, rounding), text helpers and the
+// shared WKT reading and writing procedures used by every value type.
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace kelvra {
+
+// value rounded half away from zero to `decimals` decimals. When the scale
+// factor or the scaled value is not finite the value comes back unchanged, so
+// finite data is never turned into inf or nan.
+double round(double value, int decimals);
+
+// 0 when |a - b| <= tolerance, -1 when a < b, +1 otherwise (NaN included).
+std::int8_t compare(double a, double b, double tolerance);
+bool is_in_range(double x, double low, double high, double tolerance);
+bool is_greater_or_equal(double a, double b, double tolerance);
+// -1 below minus the current tolerance, +1 otherwise (never 0).
+int sign(double x);
+int count_decimal_places(double x);
+
+std::string trim(std::string text);
+std::string to_upper(std::string text);
+std::vector<std::string> tokenize_string(const std::string& text, char delimiter);
+std::vector<double> tokenize_to_doubles(const std::string& text, char delimiter);
+
+namespace wkt {
+
+// The "{}" form of a double: shortest round trip, fixed or scientific,
+// whichever is shorter; NaN is always "nan".
+void append_number(std::string& out, double value);
+// Appends the coordinates rounded to DECIMAL_PRECISION, blank separated.
+void append_coords(std::string& out, std::initializer_list<double> coords);
+
+// Reading procedures. They throw inner std::runtime_error messages
+// ("brakets", "geometry name", "numbers", ...) that the type's reader turns
+// into its log line and "failed to parse WKT".
+std::vector<double> read_one_group(const std::string& text, std::string_view keyword,
+                                   std::size_t dim);
+std::pair<std::vector<double>, std::vector<double>> read_two_groups(
+    const std::string& text, std::string_view keyword, std::size_t dim);
+// Content from the first "(" to the last ")", cut at every comma; each piece
+// must hold `dim` numbers.
+std::vector<std::vector<double>> read_many_groups(const std::string& text,
+                                                  std::string_view keyword, std::size_t dim);
+// Checks the keyword before the first "(" and returns the text between the
+// first "(" and the last ")".
+std::string outer_content(const std::string& text, std::string_view keyword);
+
+[[noreturn]] void throw_parse_failure();
+
+// Runs `parse`; on any exception calls `log_failure` and throws
+// "failed to parse WKT". The log statement stays with the caller's unit.
+template <class Parse, class Log>
+auto read_or_fail(Parse&& parse, Log&& log_failure) -> decltype(parse()) {
+  try {
+    return parse();
+  } catch (...) {
+    log_failure();
+  }
+  throw_parse_failure();
+}
+
+// Same, catching only std::exception and handing its message to the logger.
+template <class Parse, class Log>
+auto read_or_fail_std(Parse&& parse, Log&& log_failure) -> decltype(parse()) {
+  try {
+    return parse();
+  } catch (const std::exception& e) {
+    log_failure(e.what());
+  }
+  throw_parse_failure();
+}
+
+// The whole file as one string; throws on a file that cannot be read.
+std::string read_file(const std::string& path);
+// Replaces the file's content by `text`; returns false when it cannot open it.
+bool write_file(const std::string& path, const std::string& text);
+
+}  // namespace wkt
+
+// FromFile / ToFile of every type: the log site is the caller's lambda.
+template <class T, class Log>
+T from_file(const std::string& path, Log&& log_failure) {
+  return wkt::read_or_fail([&] { return T::FromWkt(wkt::read_file(path)); }, log_failure);
+}
+
+template <class Log>
+void to_file(const std::string& path, const std::string& text, Log&& log_failure) {
+  if (!wkt::write_file(path, text)) log_failure();
+}
+
+}  // namespace kelvra

@@ -1,0 +1,223 @@
+#include "kelvra/utils.h"
+
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "kelvra/constants.h"
+
+namespace kelvra {
+
+double round(double value, int decimals) {
+  const double factor = std::pow(10.0, static_cast<double>(decimals));
+  const double scaled = value * factor;
+  // An overflowing factor or product would turn finite data into inf/nan.
+  if (!std::isfinite(factor) || !std::isfinite(scaled)) return value;
+  // A factor that underflowed to zero rounds everything to (signed) zero.
+  if (factor == 0.0) return std::copysign(0.0, value);
+  return std::round(scaled) / factor;
+}
+
+std::int8_t compare(double a, double b, double tolerance) {
+  if (tolerance >= std::fabs(a - b)) return 0;
+  return a < b ? -1 : 1;
+}
+
+bool is_greater_or_equal(double a, double b, double tolerance) {
+  if (tolerance >= std::fabs(a - b)) return true;
+  return !(a < b);
+}
+
+bool is_in_range(double x, double low, double high, double tolerance) {
+  const bool above_low = tolerance >= std::fabs(x - low) || !(x < low);
+  const bool below_high = tolerance >= std::fabs(x - high) || x < high;
+  return above_low && below_high;
+}
+
+int sign(double x) {
+  const double eps = DOUBLE_EPSILON;
+  if (eps >= std::fabs(x)) return 1;
+  return x < 0 ? -1 : 1;
+}
+
+int count_decimal_places(double x) {
+  const std::string text = std::to_string(x);
+  const auto point = text.find('.');
+  if (point == std::string::npos) return 0;
+  const auto last = text.find_last_not_of('0');
+  const auto places = static_cast<long>(last) - static_cast<long>(point);
+  return places > 0 ? static_cast<int>(places) : 0;
+}
+
+std::string trim(std::string text) {
+  auto is_space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+  while (!text.empty() && is_space(text.back())) text.pop_back();
+  std::size_t start = 0;
+  while (start < text.size() && is_space(text[start])) ++start;
+  return text.substr(start);
+}
+
+std::string to_upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+std::vector<std::string> tokenize_string(const std::string& text, char delimiter) {
+  std::vector<std::string> pieces;
+  if (text.empty()) return pieces;
+  std::size_t start = 0;
+  for (;;) {
+    const auto pos = text.find(delimiter, start);
+    if (pos == std::string::npos) {
+      pieces.push_back(text.substr(start));
+      return pieces;
+    }
+    pieces.push_back(text.substr(start, pos - start));
+    start = pos + 1;
+  }
+}
+
+std::vector<double> tokenize_to_doubles(const std::string& text, char delimiter) {
+  std::vector<double> numbers;
+  std::istringstream stream(text);
+  std::string token;
+  if (delimiter == ' ') {
+    while (stream >> token) numbers.push_back(std::stod(token));
+    return numbers;
+  }
+  while (std::getline(stream, token, delimiter)) {
+    try {
+      numbers.push_back(std::stod(token));
+    } catch (const std::invalid_argument&) {
+      throw std::runtime_error("Invalid token encountered: " + token);
+    } catch (const std::out_of_range&) {
+      throw std::runtime_error("Token out of range: " + token);
+    }
+  }
+  return numbers;
+}
+
+namespace wkt {
+
+void append_number(std::string& out, double value) {
+  // x86 produces NaNs with the sign bit set, which to_chars writes "-nan".
+  if (std::isnan(value)) {
+    out += "nan";
+    return;
+  }
+  std::array<char, 64> buffer;
+  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+  out.append(buffer.data(), result.ptr);
+}
+
+void append_coords(std::string& out, std::initializer_list<double> coords) {
+  const int precision = DECIMAL_PRECISION;
+  bool first = true;
+  for (double c : coords) {
+    if (!first) out += ' ';
+    first = false;
+    append_number(out, round(c, precision));
+  }
+}
+
+namespace {
+
+[[noreturn]] void fail(const char* message) { throw std::runtime_error(message); }
+
+// Keyword check shared by all procedures; returns the index of the first "(".
+std::size_t open_bracket(const std::string& text, std::string_view keyword) {
+  const auto open = text.find('(');
+  if (text.empty() || open == std::string::npos) fail("brakets");
+  if (to_upper(trim(text.substr(0, open))) != keyword) fail("geometry name");
+  return open;
+}
+
+std::vector<double> numbers(const std::string& text, std::size_t begin, std::size_t end,
+                            std::size_t dim, const char* message) {
+  // An empty or inverted range holds no numbers; never read past `end`.
+  const std::string group = begin < end ? text.substr(begin, end - begin) : std::string();
+  auto values = tokenize_to_doubles(group, ' ');
+  if (values.size() != dim) fail(message);
+  return values;
+}
+
+}  // namespace
+
+std::vector<double> read_one_group(const std::string& text, std::string_view keyword,
+                                   std::size_t dim) {
+  const auto open = open_bracket(text, keyword);
+  const auto close = text.find(')', open + 1);
+  if (close == std::string::npos) fail("brakets");
+  return numbers(text, open + 1, close, dim, "numbers");
+}
+
+std::pair<std::vector<double>, std::vector<double>> read_two_groups(
+    const std::string& text, std::string_view keyword, std::size_t dim) {
+  const auto open = open_bracket(text, keyword);
+  const auto comma = text.find(',', open + 1);
+  if (comma == std::string::npos) fail("brakets");
+  auto first = numbers(text, open + 1, comma, dim, "numbers p1");
+  const auto close = text.find(')', comma + 1);
+  if (close == std::string::npos) fail("brakets");
+  // The character after the comma is the writer's blank and is skipped unread.
+  auto second = numbers(text, comma + 2, close, dim, "numbers p2");
+  return {std::move(first), std::move(second)};
+}
+
+std::string outer_content(const std::string& text, std::string_view keyword) {
+  const auto open = open_bracket(text, keyword);
+  const auto close = text.rfind(')');
+  if (close == std::string::npos || close < open) fail("brakets");
+  return text.substr(open + 1, close - open - 1);
+}
+
+std::vector<std::vector<double>> read_many_groups(const std::string& text,
+                                                  std::string_view keyword, std::size_t dim) {
+  std::vector<std::vector<double>> groups;
+  for (const auto& piece : tokenize_string(outer_content(text, keyword), ',')) {
+    groups.push_back(numbers(piece, 0, piece.size(), dim, "numbers"));
+  }
+  return groups;
+}
+
+void throw_parse_failure() { throw std::runtime_error("failed to parse WKT"); }
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::in | std::ios::binary);
+  if (!in.is_open()) fail("could not open file");
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  in.seekg(0, std::ios::beg);
+  if (size < 0 || !in) fail("could not open file");
+  // Read in chunks up to the reported size: a directory or device may report
+  // a huge size, and reading must not allocate that up front.
+  std::string content;
+  std::array<char, 1 << 16> chunk;
+  std::streamoff left = size;
+  while (left > 0) {
+    const auto want = static_cast<std::streamsize>(
+        std::min<std::streamoff>(left, static_cast<std::streamoff>(chunk.size())));
+    in.read(chunk.data(), want);
+    const auto got = in.gcount();
+    if (got <= 0) break;
+    content.append(chunk.data(), static_cast<std::size_t>(got));
+    left -= got;
+  }
+  if (left > 0) fail("could not read file");
+  return content;
+}
+
+bool write_file(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::out | std::ios::binary);
+  if (!out.is_open()) return false;
+  out << text;
+  return true;
+}
+
+}  // namespace wkt
+}  // namespace kelvra
