@@ -21,10 +21,10 @@ void init_logging();
 #define KELVRA_BAD_PATH(path) [&] { KELVRA_LOG(ERROR) << "bad path " << (path); }
 
 // T::FromFile and T::ToFile: the whole file is one WKT text.
-#define KELVRA_DEFINE_FILE_IO(T)                                            \
-  T T::FromFile(const std::string& path) {                                  \
-    return ::kelvra::from_file<T>(path, KELVRA_BAD_PATH(path));             \
-  }                                                                         \
-  void T::ToFile(const std::string& path) const {                           \
-    ::kelvra::to_file(path, ToWkt(), KELVRA_BAD_PATH(path));                \
+#define KELVRA_DEFINE_FILE_IO(T)                                \
+  T T::FromFile(const std::string& path) {                      \
+    return ::kelvra::from_file<T>(path, KELVRA_BAD_PATH(path)); \
+  }                                                             \
+  void T::ToFile(const std::string& path) const {               \
+    ::kelvra::to_file(path, ToWkt(), KELVRA_BAD_PATH(path));    \
   }

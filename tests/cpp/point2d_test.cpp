@@ -84,9 +84,8 @@ TEST(Point2D, EveryReadFailureLogsTheTextAndThrows) {
        {"POINT (1 2 3)", "POINT (1,2)", "POINT 1 2", "POINT Z (1 2)", "VECTOR (1 2)", "",
         "POINT (1 x)", "POINT (1e400 2)", "POINT (1 2"}) {
     std::string error;
-    const auto log = testing::captured_stderr([&] {
-      error = testing::error_of([&] { Point2D::FromWkt(text); });
-    });
+    const auto log = testing::captured_stderr(
+        [&] { error = testing::error_of([&] { Point2D::FromWkt(text); }); });
     EXPECT_EQ(error, "failed to parse WKT") << text;
     EXPECT_EQ(testing::log_lines(log, 'E'), 1) << log;
     EXPECT_NE(log.find("point2d.cpp"), std::string::npos) << log;
@@ -116,7 +115,8 @@ TEST_F(Point2DFile, FailuresLogThePath) {
 
   const auto bad = path("bad.wkt");
   { std::ofstream(bad) << "POINT (1)"; }
-  log = testing::captured_stderr([&] { error = testing::error_of([&] { Point2D::FromFile(bad); }); });
+  log =
+      testing::captured_stderr([&] { error = testing::error_of([&] { Point2D::FromFile(bad); }); });
   EXPECT_EQ(error, "failed to parse WKT");
   // First the content, then the path.
   EXPECT_EQ(testing::log_lines(log, 'E'), 2);

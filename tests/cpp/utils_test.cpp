@@ -33,11 +33,8 @@ TEST(Compare, ToleranceIsInclusiveAndNaNIsGreater) {
     int expected;
   } cases[] = {
       {1.0, 1.001, 0.001, 0},  // difference 0.0009999999999998899 is within
-      {1.0, 1.0011, 0.001, -1},
-      {1.0011, 1.0, 0.001, 1},
-      {kNaN, 1.0, 0.001, 1},
-      {1.0, kNaN, 0.001, 1},
-      {kInf, kInf, 0.001, 1},  // inf - inf is NaN: never equal
+      {1.0, 1.0011, 0.001, -1}, {1.0011, 1.0, 0.001, 1}, {kNaN, 1.0, 0.001, 1},
+      {1.0, kNaN, 0.001, 1},    {kInf, kInf, 0.001, 1},  // inf - inf is NaN: never equal
   };
   for (const auto& c : cases) {
     EXPECT_EQ(compare(c.a, c.b, c.tol), c.expected) << c.a << " vs " << c.b;
@@ -172,10 +169,21 @@ TEST(NumberWriter, ShortestRoundTrip) {
     double value;
     const char* text;
   } cases[] = {
-      {1.0, "1"},          {1e6, "1e+06"},      {100000, "1e+05"},     {10000, "10000"},
-      {123456, "123456"},  {-0.0, "-0"},        {-0.0004, "-0"},       {0.1 + 0.2, "0.3"},
-      {2.0 / 3.0, "0.667"}, {12345.6789, "12345.679"}, {0.0001, "0"},  {kInf, "inf"},
-      {-kInf, "-inf"},     {kNaN, "nan"},       {-kNaN, "nan"},
+      {1.0, "1"},
+      {1e6, "1e+06"},
+      {100000, "1e+05"},
+      {10000, "10000"},
+      {123456, "123456"},
+      {-0.0, "-0"},
+      {-0.0004, "-0"},
+      {0.1 + 0.2, "0.3"},
+      {2.0 / 3.0, "0.667"},
+      {12345.6789, "12345.679"},
+      {0.0001, "0"},
+      {kInf, "inf"},
+      {-kInf, "-inf"},
+      {kNaN, "nan"},
+      {-kNaN, "nan"},
       // Finite data is never written as inf: rounding would overflow here.
       {1e306, "1e+306"},
   };

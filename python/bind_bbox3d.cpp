@@ -1,0 +1,8 @@
+#include "bind_common.h"
+
+namespace kelvra::python {
+
+// Registered by a later unit of work; empty until its library types exist.
+void bind_bbox3d(py::module_& /*m*/) {}
+
+}  // namespace kelvra::python

@@ -1,0 +1,130 @@
+// Members that every bound value class repeats, registered once here so the
+// per-class units only list what is their own, in their own order.
+#pragma once
+
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+
+#include <string>
+
+#include "kelvra/constants.h"
+
+namespace kelvra::python {
+
+namespace py = pybind11;
+
+// Registration functions, called in this order by the module's exec step.
+void bind_precision(py::module_& m);
+void bind_point2d(py::module_& m);
+void bind_point3d(py::module_& m);
+void bind_vector2d(py::module_& m);
+void bind_vector3d(py::module_& m);
+void bind_line_segment2d(py::module_& m);
+void bind_line_segment3d(py::module_& m);
+void bind_line2d(py::module_& m);
+void bind_line3d(py::module_& m);
+void bind_ray2d(py::module_& m);
+void bind_ray3d(py::module_& m);
+void bind_polygon2d(py::module_& m);
+void bind_polygon3d(py::module_& m);
+void bind_polyline2d(py::module_& m);
+void bind_polyline3d(py::module_& m);
+void bind_triangle2d(py::module_& m);
+void bind_triangle3d(py::module_& m);
+void bind_bbox2d(py::module_& m);
+void bind_bbox3d(py::module_& m);
+void bind_plane(py::module_& m);
+void bind_wktparser(py::module_& m);
+void bind_free_functions(py::module_& m);
+void bind_geometry_collection2d(py::module_& m);
+void bind_geometry_collection3d(py::module_& m);
+
+// __init__ from one positional object of the same class.
+template <class T, class Class>
+void def_copy_init(Class& cls) {
+  cls.def(py::init<const T&>());
+}
+
+// almost_equals(other) with the tolerance of the calling thread, read at call
+// time, then almost_equals(other, epsilon) with the caller's tolerance as is.
+template <class T, class Class>
+void def_tolerance_pair(Class& cls) {
+  cls.def(
+      "almost_equals",
+      [](const T& self, const T& other) { return self.AlmostEquals(other, DOUBLE_EPSILON); },
+      py::arg("other"));
+  cls.def(
+      "almost_equals",
+      [](const T& self, const T& other, double epsilon) {
+        return self.AlmostEquals(other, epsilon);
+      },
+      py::arg("other"), py::arg("epsilon"));
+}
+
+// A plain method, not an operator: another class raises TypeError instead of
+// returning NotImplemented, and defining it leaves instances unhashable.
+template <class T, class Class>
+void def_tolerant_eq(Class& cls) {
+  cls.def("__eq__", [](const T& self, const T& other) { return self == other; });
+}
+
+template <class T, class Class>
+void def_text_members(Class& cls) {
+  cls.def("to_wkt", &T::ToWkt);
+  cls.def_static("from_wkt", &T::FromWkt, py::arg("wkt"));
+  cls.def("to_file", &T::ToFile, py::arg("path"));
+  cls.def_static("from_file", &T::FromFile, py::arg("path"));
+  cls.def("__repr__", &T::ToWkt);
+  cls.def("__str__", &T::ToWkt);
+}
+
+// Read-only x, y (and z) copies of the coordinates.
+template <class T, class Class>
+void def_coordinates(Class& cls) {
+  cls.def_property_readonly("x", &T::x);
+  cls.def_property_readonly("y", &T::y);
+  if constexpr (requires(const T& t) { t.z(); }) cls.def_property_readonly("z", &T::z);
+}
+
+// Point arithmetic: +, +=, - (point and vector), * from both sides, /.
+template <class P, class V, class Class>
+void def_point_arithmetic(Class& cls) {
+  cls.def(
+      "__add__", [](const P& p, const V& v) { return p + v; }, py::arg("v"));
+  // Returns the very object it was called on, so views change their owner.
+  cls.def(
+      "__iadd__", [](P& p, const V& v) -> P& { return p += v; }, py::arg("v"),
+      py::return_value_policy::reference);
+  cls.def(
+      "__sub__", [](const P& p, const P& other) { return p - other; }, py::arg("other"));
+  cls.def(
+      "__sub__", [](const P& p, const V& v) { return p - v; }, py::arg("v"));
+  cls.def(
+      "__mul__", [](const P& p, double s) { return p * s; }, py::arg("scalar"));
+  cls.def(
+      "__rmul__", [](const P& p, double s) { return s * p; }, py::arg("scalar"));
+  cls.def(
+      "__truediv__", [](const P& p, double s) { return p / s; }, py::arg("scalar"));
+}
+
+// Vector arithmetic: unary -, + (vector or point), -, * (scalar or dot), /.
+template <class V, class P, class Class>
+void def_vector_arithmetic(Class& cls) {
+  cls.def("__neg__", [](const V& v) { return -v; });
+  cls.def(
+      "__add__", [](const V& a, const V& b) { return a + b; }, py::arg("v"));
+  cls.def(
+      "__add__", [](const V& v, const P& p) { return v + p; }, py::arg("p"));
+  cls.def(
+      "__sub__", [](const V& a, const V& b) { return a - b; }, py::arg("v"));
+  cls.def(
+      "__mul__", [](const V& v, double s) { return v * s; }, py::arg("scalar"));
+  cls.def(
+      "__mul__", [](const V& a, const V& b) { return a * b; }, py::arg("v"));
+  cls.def(
+      "__rmul__", [](const V& v, double s) { return s * v; }, py::arg("scalar"));
+  cls.def(
+      "__truediv__", [](const V& v, double s) { return v / s; }, py::arg("scalar"));
+}
+
+}  // namespace kelvra::python
