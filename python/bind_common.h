@@ -5,7 +5,9 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <array>
 #include <string>
+#include <variant>
 
 #include "kelvra/constants.h"
 
@@ -125,6 +127,74 @@ void def_vector_arithmetic(Class& cls) {
       "__rmul__", [](const V& v, double s) { return s * v; }, py::arg("scalar"));
   cls.def(
       "__truediv__", [](const V& v, double s) { return v / s; }, py::arg("scalar"));
+}
+
+// An optional variant of one point: None or a new point object (a copy).
+template <class Result>
+py::object optional_point(const Result& result) {
+  if (!result) return py::none();
+  return std::visit([](const auto& p) { return py::cast(p, py::return_value_policy::copy); },
+                    *result);
+}
+
+// A read-only property over a const-reference accessor: the returned object
+// refers into its owner, keeps it alive, and is the same object while alive.
+template <class Getter, class Class>
+void def_view(Class& cls, const char* name, Getter getter) {
+  cls.def_property_readonly(name, getter, py::return_value_policy::reference_internal);
+}
+
+// intersects(line | ray | segment), then intersection(...) in the same order;
+// the argument names differ per class.
+template <class Self, class Line, class Ray, class Segment, class Class>
+void def_crossings(Class& cls, const std::array<const char*, 3>& names) {
+  cls.def(
+      "intersects", [](const Self& s, const Line& o) { return s.Intersects(o); },
+      py::arg(names[0]));
+  cls.def(
+      "intersects", [](const Self& s, const Ray& o) { return s.Intersects(o); }, py::arg(names[1]));
+  cls.def(
+      "intersects", [](const Self& s, const Segment& o) { return s.Intersects(o); },
+      py::arg(names[2]));
+  cls.def(
+      "intersection",
+      [](const Self& s, const Line& o) { return optional_point(s.Intersection(o)); },
+      py::arg(names[0]));
+  cls.def(
+      "intersection", [](const Self& s, const Ray& o) { return optional_point(s.Intersection(o)); },
+      py::arg(names[1]));
+  cls.def(
+      "intersection",
+      [](const Self& s, const Segment& o) { return optional_point(s.Intersection(o)); },
+      py::arg(names[2]));
+}
+
+// 3D connecting segments: distance_to(line | ray | segment) as a float, then
+// distance(...) as None or a new segment from this object to the other.
+template <class Self, class Line, class Ray, class Segment, class Class>
+void def_connections(Class& cls, const std::array<const char*, 3>& names) {
+  cls.def(
+      "distance_to", [](const Self& s, const Line& o) { return s.DistanceTo(o); },
+      py::arg(names[0]));
+  cls.def(
+      "distance_to", [](const Self& s, const Ray& o) { return s.DistanceTo(o); },
+      py::arg(names[1]));
+  cls.def(
+      "distance_to", [](const Self& s, const Segment& o) { return s.DistanceTo(o); },
+      py::arg(names[2]));
+  auto segment_or_none = [](const auto& result) -> py::object {
+    if (!result) return py::none();
+    return py::cast(*result, py::return_value_policy::copy);
+  };
+  cls.def(
+      "distance", [=](const Self& s, const Line& o) { return segment_or_none(s.Distance(o)); },
+      py::arg(names[0]));
+  cls.def(
+      "distance", [=](const Self& s, const Ray& o) { return segment_or_none(s.Distance(o)); },
+      py::arg(names[1]));
+  cls.def(
+      "distance", [=](const Self& s, const Segment& o) { return segment_or_none(s.Distance(o)); },
+      py::arg(names[2]));
 }
 
 }  // namespace kelvra::python

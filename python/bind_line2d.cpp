@@ -1,8 +1,42 @@
+#include <cmath>
+#include <limits>
+#include <tuple>
+
 #include "bind_common.h"
+#include "kelvra/line_segment2d.h"
+#include "kelvra/ray2d.h"
 
 namespace kelvra::python {
 
-// Registered by a later unit of work; empty until its library types exist.
-void bind_line2d(py::module_& /*m*/) {}
+void bind_line2d(py::module_& m) {
+  using L = Line2D;
+  py::class_<L> cls(m, "Line2D", "Infinite 2D line (origin + unit direction).");
+  cls.def_static("make", py::overload_cast<const Point2D&, const Point2D&>(&L::Make), py::arg("p0"),
+                 py::arg("p1"));
+  cls.def_static("make", py::overload_cast<const Point2D&, const Vector2D&>(&L::Make),
+                 py::arg("origin"), py::arg("direction"));
+  def_copy_init<L>(cls);
+  def_view(cls, "first", &L::First);
+  def_view(cls, "last", &L::Last);
+  def_view(cls, "origin", &L::Origin);
+  def_view(cls, "direction", &L::Direction);
+  cls.def("distance_to", &L::DistanceTo, py::arg("point"));
+  cls.def("project_onto", &L::ProjectOnto, py::arg("point"));
+  cls.def("contains", &L::Contains, py::arg("point"));
+  def_tolerance_pair<L>(cls);
+  def_text_members<L>(cls);
+  def_crossings<L, L, Ray2D, LineSegment2D>(cls, {"other", "ray", "segment"});
+  cls.def(
+      "intersection_with_params",
+      [](const L& self, const L& other) -> std::tuple<py::object, double, double> {
+        double sc = 0.0;
+        double tc = 0.0;
+        auto point = optional_point(self.Intersection(other, sc, tc));
+        return {point, sc, tc};
+      },
+      py::arg("other"),
+      "Returns (point_or_None, sc, tc). sc/tc are the parametric positions on each line.");
+  def_tolerant_eq<L>(cls);
+}
 
 }  // namespace kelvra::python

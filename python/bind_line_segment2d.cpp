@@ -1,8 +1,27 @@
 #include "bind_common.h"
+#include "kelvra/line_segment2d.h"
 
 namespace kelvra::python {
 
-// Registered by a later unit of work; empty until its library types exist.
-void bind_line_segment2d(py::module_& /*m*/) {}
+void bind_line_segment2d(py::module_& m) {
+  using S = LineSegment2D;
+  py::class_<S> cls(m, "LineSegment2D", "2D finite segment between two points.");
+  cls.def_static("make", &S::Make, py::arg("p0"), py::arg("p1"));
+  def_copy_init<S>(cls);
+  def_view(cls, "first", &S::First);
+  def_view(cls, "last", &S::Last);
+  cls.def("to_line", &S::ToLine);
+  cls.def("length", &S::Length);
+  cls.def("distance_to", &S::DistanceTo, py::arg("point"));
+  cls.def("project_onto", &S::ProjectOnto, py::arg("point"));
+  cls.def("location", &S::Location, py::arg("point"));
+  cls.def("interpolate", &S::Interpolate, py::arg("pct"));
+  cls.def("contains", &S::Contains, py::arg("point"));
+  cls.def("is_left", &S::IsLeft, py::arg("point"));
+  def_tolerance_pair<S>(cls);
+  def_text_members<S>(cls);
+  def_crossings<S, Line2D, Ray2D, S>(cls, {"line", "ray", "segment"});
+  def_tolerant_eq<S>(cls);
+}
 
 }  // namespace kelvra::python
