@@ -144,6 +144,54 @@ void def_view(Class& cls, const char* name, Getter getter) {
   cls.def_property_readonly(name, getter, py::return_value_policy::reference_internal);
 }
 
+// The members that open every line class: make (two points; origin and
+// direction), the copy constructor and the four views.
+template <class L, class P, class V, class Class>
+void def_line_head(Class& cls) {
+  cls.def_static("make", py::overload_cast<const P&, const P&>(&L::Make), py::arg("p0"),
+                 py::arg("p1"));
+  cls.def_static("make", py::overload_cast<const P&, const V&>(&L::Make), py::arg("origin"),
+                 py::arg("direction"));
+  def_copy_init<L>(cls);
+  def_view(cls, "first", &L::First);
+  def_view(cls, "last", &L::Last);
+  def_view(cls, "origin", &L::Origin);
+  def_view(cls, "direction", &L::Direction);
+}
+
+// make, the copy constructor, the two end-point views, to_line and length.
+template <class S, class Class>
+void def_segment_head(Class& cls) {
+  cls.def_static("make", &S::Make, py::arg("p0"), py::arg("p1"));
+  def_copy_init<S>(cls);
+  def_view(cls, "first", &S::First);
+  def_view(cls, "last", &S::Last);
+  cls.def("to_line", &S::ToLine);
+  cls.def("length", &S::Length);
+}
+
+// make, the copy constructor, the two views, is_ahead, is_behind and to_line.
+template <class R, class Class>
+void def_ray_head(Class& cls) {
+  cls.def_static("make", &R::Make, py::arg("origin"), py::arg("direction"));
+  def_copy_init<R>(cls);
+  def_view(cls, "origin", &R::Origin);
+  def_view(cls, "direction", &R::Direction);
+  cls.def("is_ahead", &R::IsAhead, py::arg("point"));
+  cls.def("is_behind", &R::IsBehind, py::arg("point"));
+  cls.def("to_line", &R::ToLine);
+}
+
+// The tolerance pair, the text members, the crossings and equality, which
+// close every linear class in this order; `extra` registers members of the
+// class's own that come just before equality.
+template <class Self, class Line, class Ray, class Segment, class Class, class Extra>
+void def_linear_tail(Class& cls, const std::array<const char*, 3>& crossing_names, Extra&& extra);
+template <class Self, class Line, class Ray, class Segment, class Class>
+void def_linear_tail(Class& cls, const std::array<const char*, 3>& crossing_names) {
+  def_linear_tail<Self, Line, Ray, Segment>(cls, crossing_names, [] {});
+}
+
 // intersects(line | ray | segment), then intersection(...) in the same order;
 // the argument names differ per class.
 template <class Self, class Line, class Ray, class Segment, class Class>
@@ -195,6 +243,15 @@ void def_connections(Class& cls, const std::array<const char*, 3>& names) {
   cls.def(
       "distance", [=](const Self& s, const Segment& o) { return segment_or_none(s.Distance(o)); },
       py::arg(names[2]));
+}
+
+template <class Self, class Line, class Ray, class Segment, class Class, class Extra>
+void def_linear_tail(Class& cls, const std::array<const char*, 3>& crossing_names, Extra&& extra) {
+  def_tolerance_pair<Self>(cls);
+  def_text_members<Self>(cls);
+  def_crossings<Self, Line, Ray, Segment>(cls, crossing_names);
+  extra();
+  def_tolerant_eq<Self>(cls);
 }
 
 }  // namespace kelvra::python

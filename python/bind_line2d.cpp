@@ -1,5 +1,3 @@
-#include <cmath>
-#include <limits>
 #include <tuple>
 
 #include "bind_common.h"
@@ -11,32 +9,22 @@ namespace kelvra::python {
 void bind_line2d(py::module_& m) {
   using L = Line2D;
   py::class_<L> cls(m, "Line2D", "Infinite 2D line (origin + unit direction).");
-  cls.def_static("make", py::overload_cast<const Point2D&, const Point2D&>(&L::Make), py::arg("p0"),
-                 py::arg("p1"));
-  cls.def_static("make", py::overload_cast<const Point2D&, const Vector2D&>(&L::Make),
-                 py::arg("origin"), py::arg("direction"));
-  def_copy_init<L>(cls);
-  def_view(cls, "first", &L::First);
-  def_view(cls, "last", &L::Last);
-  def_view(cls, "origin", &L::Origin);
-  def_view(cls, "direction", &L::Direction);
+  def_line_head<L, Point2D, Vector2D>(cls);
   cls.def("distance_to", &L::DistanceTo, py::arg("point"));
   cls.def("project_onto", &L::ProjectOnto, py::arg("point"));
   cls.def("contains", &L::Contains, py::arg("point"));
-  def_tolerance_pair<L>(cls);
-  def_text_members<L>(cls);
-  def_crossings<L, L, Ray2D, LineSegment2D>(cls, {"other", "ray", "segment"});
-  cls.def(
-      "intersection_with_params",
-      [](const L& self, const L& other) -> std::tuple<py::object, double, double> {
-        double sc = 0.0;
-        double tc = 0.0;
-        auto point = optional_point(self.Intersection(other, sc, tc));
-        return {point, sc, tc};
-      },
-      py::arg("other"),
-      "Returns (point_or_None, sc, tc). sc/tc are the parametric positions on each line.");
-  def_tolerant_eq<L>(cls);
+  def_linear_tail<L, L, Ray2D, LineSegment2D>(cls, {"other", "ray", "segment"}, [&] {
+    cls.def(
+        "intersection_with_params",
+        [](const L& self, const L& other) -> std::tuple<py::object, double, double> {
+          double sc = 0.0;
+          double tc = 0.0;
+          auto point = optional_point(self.Intersection(other, sc, tc));
+          return {point, sc, tc};
+        },
+        py::arg("other"),
+        "Returns (point_or_None, sc, tc). sc/tc are the parametric positions on each line.");
+  });
 }
 
 }  // namespace kelvra::python

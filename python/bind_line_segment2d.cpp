@@ -6,22 +6,14 @@ namespace kelvra::python {
 void bind_line_segment2d(py::module_& m) {
   using S = LineSegment2D;
   py::class_<S> cls(m, "LineSegment2D", "2D finite segment between two points.");
-  cls.def_static("make", &S::Make, py::arg("p0"), py::arg("p1"));
-  def_copy_init<S>(cls);
-  def_view(cls, "first", &S::First);
-  def_view(cls, "last", &S::Last);
-  cls.def("to_line", &S::ToLine);
-  cls.def("length", &S::Length);
+  def_segment_head<S>(cls);
   cls.def("distance_to", &S::DistanceTo, py::arg("point"));
   cls.def("project_onto", &S::ProjectOnto, py::arg("point"));
   cls.def("location", &S::Location, py::arg("point"));
   cls.def("interpolate", &S::Interpolate, py::arg("pct"));
   cls.def("contains", &S::Contains, py::arg("point"));
   cls.def("is_left", &S::IsLeft, py::arg("point"));
-  def_tolerance_pair<S>(cls);
-  def_text_members<S>(cls);
-  def_crossings<S, Line2D, Ray2D, S>(cls, {"line", "ray", "segment"});
-  def_tolerant_eq<S>(cls);
+  def_linear_tail<S, Line2D, Ray2D, S>(cls, {"line", "ray", "segment"});
 }
 
 }  // namespace kelvra::python

@@ -8,12 +8,7 @@ namespace kelvra::python {
 void bind_line_segment3d(py::module_& m) {
   using S = LineSegment3D;
   py::class_<S> cls(m, "LineSegment3D", "3D finite segment between two points.");
-  cls.def_static("make", &S::Make, py::arg("p0"), py::arg("p1"));
-  def_copy_init<S>(cls);
-  def_view(cls, "first", &S::First);
-  def_view(cls, "last", &S::Last);
-  cls.def("to_line", &S::ToLine);
-  cls.def("length", &S::Length);
+  def_segment_head<S>(cls);
   cls.def(
       "distance_to", [](const S& s, const Point3D& p) { return s.DistanceTo(p); },
       py::arg("point"));
@@ -23,10 +18,7 @@ void bind_line_segment3d(py::module_& m) {
   cls.def("interpolate", &S::Interpolate, py::arg("pct"));
   cls.def("flip", &S::Flip);
   cls.def("contains", &S::Contains, py::arg("point"));
-  def_tolerance_pair<S>(cls);
-  def_text_members<S>(cls);
-  def_crossings<S, Line3D, Ray3D, S>(cls, {"line", "ray", "segment"});
-  def_tolerant_eq<S>(cls);
+  def_linear_tail<S, Line3D, Ray3D, S>(cls, {"line", "ray", "segment"});
 }
 
 }  // namespace kelvra::python

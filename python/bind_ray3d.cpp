@@ -8,23 +8,14 @@ namespace kelvra::python {
 void bind_ray3d(py::module_& m) {
   using R = Ray3D;
   py::class_<R> cls(m, "Ray3D", "3D ray (semi-infinite line from origin in direction).");
-  cls.def_static("make", &R::Make, py::arg("origin"), py::arg("direction"));
-  def_copy_init<R>(cls);
-  def_view(cls, "origin", &R::Origin);
-  def_view(cls, "direction", &R::Direction);
-  cls.def("is_ahead", &R::IsAhead, py::arg("point"));
-  cls.def("is_behind", &R::IsBehind, py::arg("point"));
-  cls.def("to_line", &R::ToLine);
+  def_ray_head<R>(cls);
   cls.def(
       "distance_to", [](const R& s, const Point3D& p) { return s.DistanceTo(p); },
       py::arg("point"));
   def_connections<R, Line3D, R, LineSegment3D>(cls, {"line", "other", "segment"});
   cls.def("project_onto", &R::ProjectOnto, py::arg("point"));
   cls.def("contains", &R::Contains, py::arg("point"));
-  def_tolerance_pair<R>(cls);
-  def_text_members<R>(cls);
-  def_crossings<R, Line3D, R, LineSegment3D>(cls, {"line", "other", "segment"});
-  def_tolerant_eq<R>(cls);
+  def_linear_tail<R, Line3D, R, LineSegment3D>(cls, {"line", "other", "segment"});
 }
 
 }  // namespace kelvra::python
