@@ -1,11 +1,16 @@
 #include "kelvra/point2d.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <string>
+#include <utility>
 
+#include "kelvra/calc_utils2d.h"
 #include "kelvra/constants.h"
 #include "kelvra/kelvra_log.h"
 #include "kelvra/utils.h"
+#include "point_sets.h"
 
 namespace kelvra {
 
@@ -49,5 +54,127 @@ Point2D operator/(const Point2D& p, double s) {
 }
 
 std::ostream& operator<<(std::ostream& os, const Point2D& p) { return os << p.ToWkt(); }
+
+// ---- 2D point-set functions -------------------------------------------------
+
+namespace {
+
+// Twice the signed area of the triangle a, b, c.
+double cross_of(const Point2D& a, const Point2D& b, const Point2D& c) {
+  return (b - a).Cross(c - a);
+}
+
+}  // namespace
+
+bool is_left(const Point2D& a, const Point2D& b, const Point2D& c) {
+  return compare(cross_of(a, b, c), 0.0, DOUBLE_EPSILON) == 1;
+}
+
+bool is_right(const Point2D& a, const Point2D& b, const Point2D& c) {
+  return compare(cross_of(a, b, c), 0.0, DOUBLE_EPSILON) == -1;
+}
+
+bool are_collinear(const Point2D& a, const Point2D& b, const Point2D& c) {
+  return compare(cross_of(a, b, c), 0.0, DOUBLE_EPSILON) == 0;
+}
+
+std::vector<Point2D> remove_consecutive_duplicates(const std::vector<Point2D>& points) {
+  return point_sets::remove_consecutive_duplicates(points);
+}
+
+std::vector<Point2D> remove_duplicates(const std::vector<Point2D>& points) {
+  return point_sets::remove_duplicates(points);
+}
+
+std::vector<Point2D> remove_collinear(const std::vector<Point2D>& points) {
+  return point_sets::remove_collinear(
+      points,
+      [](const Point2D& a, const Point2D& b, const Point2D& c) { return are_collinear(a, b, c); },
+      [](const Vector2D& v) { return v.Length(); });
+}
+
+Point2D linear_combination(const std::vector<Point2D>& points, const std::vector<double>& weights) {
+  return point_sets::linear_combination(points, weights);
+}
+
+Point2D average(const std::vector<Point2D>& points) { return point_sets::average(points); }
+
+double signed_area(const std::vector<Point2D>& points) {
+  const std::vector<Point2D> q = remove_collinear(points);
+  const std::size_t m = q.size();
+  if (m < 3) {
+    throw std::runtime_error(
+        "cannot compute area of a set of points with less than 3 unique points; points are too "
+        "close with " +
+        std::to_string(DECIMAL_PRECISION) + " decimals precision");
+  }
+  double sum = 0.0;
+  for (std::size_t c = 0; c < m; ++c) {
+    const Point2D& next = q[(c + 1) % m];
+    const Point2D& prev = q[(c + m - 1) % m];
+    sum += q[c].x() * (next.y() - prev.y());
+  }
+  const double area = 0.5 * sum;
+  // NaN would pass every orientation test (compare gives +1) and reach the
+  // shapes as a counter-clockwise ring.
+  if (!std::isfinite(area)) {
+    throw std::runtime_error("cannot compute area of a set of points with non-finite coordinates");
+  }
+  return area;
+}
+
+bool are_ccw(const std::vector<Point2D>& points) {
+  return compare(signed_area(points), 0.0, DOUBLE_EPSILON) == 1;
+}
+
+bool are_cw(const std::vector<Point2D>& points) {
+  return compare(signed_area(points), 0.0, DOUBLE_EPSILON) == -1;
+}
+
+Point2D centroid(const std::vector<Point2D>& points) {
+  const double area = signed_area(points);
+  if (compare(area, 0.0, DOUBLE_EPSILON) == 0) {
+    throw std::runtime_error("centroid of a set of points with zero area");
+  }
+  // Over all the given points: collinear ones add nothing to the sums.
+  const std::size_t n = points.size();
+  double sx = 0.0;
+  double sy = 0.0;
+  for (std::size_t c = 0; c < n; ++c) {
+    const Point2D& p = points[c];
+    const Point2D& next = points[(c + 1) % n];
+    const double cr = p.x() * next.y() - p.y() * next.x();
+    sx += (p.x() + next.x()) * cr;
+    sy += (p.y() + next.y()) * cr;
+  }
+  const double divisor = 6.0 * area;
+  return {sx / divisor, sy / divisor};
+}
+
+std::vector<Point2D> sort_ccw(const std::vector<Point2D>& points) {
+  if (points.size() < 3) {
+    KELVRA_LOG(WARNING) << "cannot sort ccw a list of less than 3 points. returning inputs";
+    return points;
+  }
+  // centroid refuses non-finite input, so every angle below is a number.
+  const Point2D center = centroid(points);
+  std::vector<std::pair<double, Point2D>> by_angle;
+  by_angle.reserve(points.size());
+  for (const Point2D& p : points) {
+    by_angle.emplace_back(std::atan2(p.y() - center.y(), p.x() - center.x()), p);
+  }
+  std::stable_sort(by_angle.begin(), by_angle.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<Point2D> sorted;
+  sorted.reserve(points.size());
+  for (const auto& entry : by_angle) sorted.push_back(entry.second);
+  return sorted;
+}
+
+// ---- end of 2D point-set functions ------------------------------------------
+
+std::vector<Point2D> convex_hull(const std::vector<Point2D>& points) {
+  return select_hull_points(points, [](const auto& p) { return convex_hull_indices(p); });
+}
 
 }  // namespace kelvra

@@ -2,9 +2,12 @@
 
 #include <stdexcept>
 
+#include "kelvra/calc_utils2d.h"
+#include "kelvra/calc_utils3d.h"
 #include "kelvra/constants.h"
 #include "kelvra/kelvra_log.h"
 #include "kelvra/utils.h"
+#include "point_sets.h"
 
 namespace kelvra {
 
@@ -53,5 +56,43 @@ Point3D operator/(const Point3D& p, double s) {
 }
 
 std::ostream& operator<<(std::ostream& os, const Point3D& p) { return os << p.ToWkt(); }
+
+// ---- 3D point-set functions -------------------------------------------------
+
+// The tolerance applies to twice the triangle's area, so whether nearly
+// collinear points count as collinear depends on how far apart they are.
+bool are_collinear(const Point3D& a, const Point3D& b, const Point3D& c) {
+  return compare((b - a).Cross(c - a).Length(), 0.0, DOUBLE_EPSILON) == 0;
+}
+
+std::vector<Point3D> remove_consecutive_duplicates(const std::vector<Point3D>& points) {
+  return point_sets::remove_consecutive_duplicates(points);
+}
+
+std::vector<Point3D> remove_duplicates(const std::vector<Point3D>& points) {
+  return point_sets::remove_duplicates(points);
+}
+
+// Unlike in 2D, the distances from the anchor are compared after rounding to
+// DECIMAL_PRECISION decimals, as Point3D::DistanceTo measures.
+std::vector<Point3D> remove_collinear(const std::vector<Point3D>& points) {
+  return point_sets::remove_collinear(
+      points,
+      [](const Point3D& a, const Point3D& b, const Point3D& c) { return are_collinear(a, b, c); },
+      [](const Vector3D& offset) { return round(offset.Length(), DECIMAL_PRECISION); });
+}
+
+Point3D linear_combination(const std::vector<Point3D>& points, const std::vector<double>& weights) {
+  return point_sets::linear_combination(points, weights);
+}
+
+Point3D average(const std::vector<Point3D>& points) { return point_sets::average(points); }
+
+// ---- end of 3D point-set functions ------------------------------------------
+
+std::vector<Point3D> convex_hull(const std::vector<Point3D>& points,
+                                 std::optional<Vector3D> normal) {
+  return select_hull_points(points, [&](const auto& p) { return convex_hull_indices(p, normal); });
+}
 
 }  // namespace kelvra

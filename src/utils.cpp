@@ -220,4 +220,25 @@ bool write_file(const std::string& path, const std::string& text) {
 }
 
 }  // namespace wkt
+
+std::string two_group_wkt(std::string_view keyword, std::initializer_list<double> a,
+                          std::initializer_list<double> b) {
+  std::string out(keyword);
+  out += " (";
+  wkt::append_coords(out, a);
+  out += ", ";
+  wkt::append_coords(out, b);
+  return out += ')';
+}
+
+std::runtime_error too_close_error(const std::string& wkt1, const std::string& wkt2) {
+  return std::runtime_error("point " + wkt1 + " and " + wkt2 + " are too close with " +
+                            std::to_string(DECIMAL_PRECISION) + " decimals precision");
+}
+
+std::runtime_error zero_direction_error() {
+  return std::runtime_error("the direction is almost zero with " +
+                            std::to_string(DECIMAL_PRECISION) + " decimals precision");
+}
+
 }  // namespace kelvra

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <exception>
 #include <initializer_list>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -95,5 +96,15 @@ template <class Log>
 void to_file(const std::string& path, const std::string& text, Log&& log_failure) {
   if (!wkt::write_file(path, text)) log_failure();
 }
+
+// ---- Shared by the lines, rays and segments of both dimensions --------------
+
+// "KEYWORD (a, b)": two coordinate groups, each rounded by the number rule.
+std::string two_group_wkt(std::string_view keyword, std::initializer_list<double> a,
+                          std::initializer_list<double> b);
+// The validating factories' errors; both name the current DECIMAL_PRECISION.
+// too_close_error takes the WKT texts of the two points.
+std::runtime_error too_close_error(const std::string& wkt1, const std::string& wkt2);
+std::runtime_error zero_direction_error();
 
 }  // namespace kelvra

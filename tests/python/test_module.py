@@ -43,15 +43,22 @@ def other_builds():
 
 @pytest.mark.skipif(not other_builds(), reason="only this interpreter's build is present")
 def test_builds_for_other_versions_refuse_to_load():
-    for version, path in other_builds():
-        spec = importlib.util.spec_from_file_location("_kelvra", path)
-        with pytest.raises(ImportError) as info:
-            importlib.util.module_from_spec(spec)
-        message = str(info.value)
-        assert message == (
-            "Python version mismatch: module was compiled for Python %s, but the interpreter "
-            "version is incompatible: %s." % (version, sys.version)
-        )
+    # A newer build names C API functions an older interpreter lacks; lazy
+    # binding lets the module's own version check run before any of them.
+    flags = sys.getdlopenflags()
+    sys.setdlopenflags(os.RTLD_LAZY)
+    try:
+        for version, path in other_builds():
+            spec = importlib.util.spec_from_file_location("_kelvra", path)
+            with pytest.raises(ImportError) as info:
+                importlib.util.module_from_spec(spec)
+            message = str(info.value)
+            assert message == (
+                "Python version mismatch: module was compiled for Python %s, but the "
+                "interpreter version is incompatible: %s." % (version, sys.version)
+            )
+    finally:
+        sys.setdlopenflags(flags)
     assert sys.modules["_kelvra"] is k
 
 

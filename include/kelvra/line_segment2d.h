@@ -1,0 +1,80 @@
+// The finite 2D segment from `first` to `last`. Its orientation matters to
+// IsLeft, Location, Interpolate and the crossing parameters; equality ignores
+// it. Crossings go through Line2D::Intersection on the segment's line and
+// accept a fraction in [0, 1] within the tolerance, so collinear segments
+// never cross.
+#pragma once
+
+#include <ostream>
+#include <string>
+
+#include "kelvra/line2d.h"
+#include "kelvra/point2d.h"
+#include "kelvra/ray2d.h"
+#include "kelvra/vector2d.h"
+
+namespace kelvra {
+
+class LineSegment2D {
+ public:
+  // No check: a segment of two equal points can exist; the operations that
+  // need its line then throw.
+  LineSegment2D(const Point2D& first, const Point2D& last);
+  LineSegment2D(const LineSegment2D& other) = default;
+  LineSegment2D& operator=(const LineSegment2D& other) = default;
+
+  // Throws std::runtime_error "point <first> and <last> are too close with
+  // <n> decimals precision" for end points equal within the tolerance.
+  static LineSegment2D Make(const Point2D& first, const Point2D& last);
+
+  const Point2D& First() const { return first_; }
+  const Point2D& Last() const { return last_; }
+
+  double Length() const;
+  // Also true for the other segment reversed.
+  bool AlmostEquals(const LineSegment2D& other, double tolerance) const;
+
+  // Line2D::Make(first, last): throws for end points within the tolerance.
+  Line2D ToLine() const;
+
+  // The nearest point of the segment.
+  Point2D ProjectOnto(const Point2D& p) const;
+  double DistanceTo(const Point2D& p) const;
+  // Signed distance ratio |p - first| / Length of a point on the segment's
+  // line, +infinity off it. Throws as ToLine does.
+  double Location(const Point2D& p) const;
+  // The point at fraction t, clamped to the end points outside [0, 1]
+  // beyond the tolerance. Never throws.
+  Point2D Interpolate(double t) const;
+  // Strictly left of first -> last, beyond the tolerance of the cross product.
+  bool IsLeft(const Point2D& p) const;
+  // Location within [0, 1] (tolerant). Throws as ToLine does.
+  bool Contains(const Point2D& p) const;
+
+  // The reported point is computed on this segment. Throw as ToLine does
+  // (for this segment and, for a segment argument, for the other one).
+  bool Intersects(const Line2D& line) const;
+  PointIntersection2D Intersection(const Line2D& line) const;
+  bool Intersects(const Ray2D& ray) const;
+  PointIntersection2D Intersection(const Ray2D& ray) const;
+  bool Intersects(const LineSegment2D& other) const;
+  PointIntersection2D Intersection(const LineSegment2D& other) const;
+
+  // Two-point "LINESTRING" text; longer texts are polylines, not segments.
+  std::string ToWkt() const;
+  static LineSegment2D FromWkt(const std::string& wkt);
+  static LineSegment2D FromFile(const std::string& path);
+  void ToFile(const std::string& path) const;
+
+ private:
+  Point2D first_;
+  Point2D last_;
+};
+
+bool operator==(const LineSegment2D& a, const LineSegment2D& b);
+std::ostream& operator<<(std::ostream& os, const LineSegment2D& segment);
+
+// ---- Functions over lists of segments ---------------------------------------
+// (has_intersections, find_intersections, intersect: provided with the sweep.)
+
+}  // namespace kelvra

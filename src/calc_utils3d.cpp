@@ -1,0 +1,151 @@
+#include "kelvra/calc_utils3d.h"
+
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+#include "kelvra/calc_utils2d.h"
+#include "kelvra/constants.h"
+#include "kelvra/kelvra_log.h"
+#include "kelvra/utils.h"
+
+namespace kelvra {
+
+// ---- Closest points between two lines ----------------------------------------
+
+namespace {
+
+// The dot products of the closest-approach formulas. D = a*c - b*b is of the
+// fourth power of length, so short defining differences count as parallel
+// even at large angles: the tolerance is absolute.
+struct Approach {
+  Vector3D u;
+  Vector3D v;
+  double a, b, c, d, e, D;
+
+  Approach(const Point3D& p0, const Point3D& p1, const Point3D& q0, const Point3D& q1)
+      : u(p1 - p0), v(q1 - q0) {
+    const Vector3D w = p0 - q0;
+    a = u.Dot(u);
+    b = u.Dot(v);
+    c = v.Dot(v);
+    d = u.Dot(w);
+    e = v.Dot(w);
+    D = a * c - b * b;
+  }
+};
+
+}  // namespace
+
+void distance_line_to_line(const Point3D& L1_P0, const Point3D& L1_P1, const Point3D& L2_P0,
+                           const Point3D& L2_P1, double& sc, double& tc) {
+  const double eps = DOUBLE_EPSILON;
+  if (compare((L1_P1 - L1_P0).Length(), 0.0, eps) == 0) {
+    throw std::runtime_error("invalid input: L1_P0, L1_P1 makes a zero length line");
+  }
+  if (compare((L2_P1 - L2_P0).Length(), 0.0, eps) == 0) {
+    throw std::runtime_error("invalid input: L2_P0, L2_P1 makes a zero length line");
+  }
+  const Approach q(L1_P0, L1_P1, L2_P0, L2_P1);
+  if (compare(q.D, 0.0, eps) != 0) {
+    sc = (q.b * q.e - q.c * q.d) / q.D;
+    tc = (q.a * q.e - q.b * q.d) / q.D;
+  } else {
+    // Parallel: pair L1_P0 with a point of the second line.
+    sc = 0.0;
+    tc = q.b > q.c ? q.d / q.b : q.e / q.c;
+  }
+}
+
+std::optional<Point3D> intersection_line_to_line(const Point3D& L1_P0, const Point3D& L1_P1,
+                                                 const Point3D& L2_P0, const Point3D& L2_P1,
+                                                 double& sc, double& tc) {
+  const Approach q(L1_P0, L1_P1, L2_P0, L2_P1);
+  try {
+    const double eps = DOUBLE_EPSILON;
+    if (compare(q.D, 0.0, eps) == 0) return std::nullopt;
+    sc = (q.b * q.e - q.c * q.d) / q.D;
+    tc = (q.a * q.e - q.b * q.d) / q.D;
+    const Point3D p = L1_P0 + q.u * sc;
+    // Rounded distance: the lines meet when the gap is below 1.5 * 10^-precision.
+    if (compare(p.DistanceTo(L2_P0 + q.v * tc), 0.0, eps) == 0) return p;
+    return std::nullopt;
+  } catch (...) {
+    KELVRA_LOG(WARNING) << "unexpected error while computing line intersection";
+    sc = tc = std::numeric_limits<double>::quiet_NaN();
+    return std::nullopt;
+  }
+}
+
+// ---- end of closest points between two lines ---------------------------------
+
+// ---- 3D convex hull ------------------------------------------------------------
+
+namespace {
+
+// The normal of the first three points left by remove_collinear, after
+// checking that the local normal of every further consecutive triple (the
+// last one wrapping round to the first point) is parallel to it. The
+// tolerance is on the components of a cross product of two unnormalised
+// normals, so it grows with the fourth power of the coordinates' scale.
+Vector3D normal_of_coplanar(const std::vector<Point3D>& points) {
+  const std::vector<Point3D> q = remove_collinear(points);
+  if (q.size() < 3) throw std::invalid_argument("less than 3 non collinear points");
+  const Vector3D n = (q[1] - q[0]).Cross(q[2] - q[0]);
+  const std::size_t c = q.size();
+  for (std::size_t i = 3; c > 3 && i <= c; ++i) {
+    const Point3D& a = q[i - 2];
+    if (!n.IsParallel((q[i - 1] - a).Cross(q[i % c] - a))) {
+      throw std::invalid_argument("points are not co-planar");
+    }
+  }
+  if (n.AlmostEquals(Vector3D(0.0, 0.0, 0.0), DOUBLE_EPSILON)) {
+    throw std::logic_error("failed to calculate points normal");
+  }
+  return n;
+}
+
+template <class T>  // Point3D or Vector3D
+bool all_finite(const T& p) {
+  return std::isfinite(p.x()) && std::isfinite(p.y()) && std::isfinite(p.z());
+}
+
+}  // namespace
+
+std::pair<double, double> world_plane_coords(const Point3D& p, Axis dropped) {
+  switch (dropped) {
+    case Axis::X:
+      return {p.y(), p.z()};
+    case Axis::Y:
+      return {p.z(), p.x()};
+    case Axis::Z:
+      return {p.x(), p.y()};
+  }
+  throw std::logic_error("unexpected dominant axis");
+}
+
+std::vector<std::size_t> convex_hull_indices(const std::vector<Point3D>& points,
+                                             std::optional<Vector3D> normal) {
+  const std::size_t m = points.size();
+  if (m < 3) throw std::invalid_argument("less than 3 points");
+  // Before the normal is derived: NaN would otherwise surface as a misleading
+  // "points are not co-planar", or pass with a given normal.
+  for (std::size_t i = 0; i < m; ++i) {
+    if (!all_finite(points[i])) throw_non_finite_point(i);
+  }
+  if (normal && !all_finite(*normal)) {
+    throw std::invalid_argument("non-finite normal");
+  }
+  const Axis dropped = (normal ? *normal : normal_of_coplanar(points)).DominantAxis();
+  std::vector<HullVertex2D> vertices;
+  vertices.reserve(m);
+  for (std::size_t i = 0; i < m; ++i) {
+    const auto [u, v] = world_plane_coords(points[i], dropped);
+    vertices.push_back({u, v, i});
+  }
+  return convex_hull_of_vertices(vertices);
+}
+
+// ---- end of 3D convex hull -----------------------------------------------------
+
+}  // namespace kelvra

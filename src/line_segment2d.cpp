@@ -1,0 +1,124 @@
+#include "kelvra/line_segment2d.h"
+
+#include <limits>
+
+#include "kelvra/constants.h"
+#include "kelvra/kelvra_log.h"
+#include "kelvra/utils.h"
+
+namespace kelvra {
+
+namespace {
+
+bool within_segment(double fraction) { return is_in_range(fraction, 0.0, 1.0, DOUBLE_EPSILON); }
+
+}  // namespace
+
+LineSegment2D::LineSegment2D(const Point2D& first, const Point2D& last)
+    : first_(first), last_(last) {}
+
+LineSegment2D LineSegment2D::Make(const Point2D& first, const Point2D& last) {
+  if (first.AlmostEquals(last, DOUBLE_EPSILON)) throw too_close_error(first.ToWkt(), last.ToWkt());
+  return {first, last};
+}
+
+double LineSegment2D::Length() const { return (last_ - first_).Length(); }
+
+bool LineSegment2D::AlmostEquals(const LineSegment2D& other, double tolerance) const {
+  return (first_.AlmostEquals(other.first_, tolerance) &&
+          last_.AlmostEquals(other.last_, tolerance)) ||
+         (first_.AlmostEquals(other.last_, tolerance) &&
+          last_.AlmostEquals(other.first_, tolerance));
+}
+
+Line2D LineSegment2D::ToLine() const { return Line2D::Make(first_, last_); }
+
+Point2D LineSegment2D::ProjectOnto(const Point2D& p) const {
+  const Vector2D u = (last_ - first_).Normalize();
+  const double along = (p - first_).Dot(u);
+  const double eps = DOUBLE_EPSILON;
+  // For coinciding end points u and `along` are NaN and both tests rank +1,
+  // which gives `last`.
+  if (compare(along, 0.0, eps) != 1) return first_;
+  if (compare(along, Length(), eps) != -1) return last_;
+  return first_ + u * along;
+}
+
+double LineSegment2D::DistanceTo(const Point2D& p) const { return (p - ProjectOnto(p)).Length(); }
+
+// A distance ratio, not a projection parameter: a point off the line by less
+// than the tolerance gets the ratio of its true distance from `first`.
+double LineSegment2D::Location(const Point2D& p) const {
+  if (!ToLine().Contains(p)) return std::numeric_limits<double>::infinity();
+  const Vector2D offset = p - first_;
+  return sign(offset.Dot(last_ - first_)) * offset.Length() / Length();
+}
+
+Point2D LineSegment2D::Interpolate(double t) const {
+  const double eps = DOUBLE_EPSILON;
+  if (compare(t, 0.0, eps) == -1) return first_;
+  if (compare(t, 1.0, eps) == 1) return last_;
+  return first_ + (last_ - first_) * t;
+}
+
+bool LineSegment2D::IsLeft(const Point2D& p) const {
+  return compare((last_ - first_).Cross(p - first_), 0.0, DOUBLE_EPSILON) == 1;
+}
+
+bool LineSegment2D::Contains(const Point2D& p) const {
+  const double fraction = Location(p);
+  const double eps = DOUBLE_EPSILON;
+  return compare(fraction, 0.0, eps) != -1 && compare(fraction, 1.0, eps) != 1;
+}
+
+// sc is the fraction along this segment; the point is computed on it.
+PointIntersection2D LineSegment2D::Intersection(const Line2D& line) const {
+  return filtered_intersection(ToLine(), line,
+                               [](double sc, double) { return within_segment(sc); });
+}
+
+bool LineSegment2D::Intersects(const Line2D& line) const { return Intersection(line).has_value(); }
+
+// tc is the distance from the ray's origin.
+PointIntersection2D LineSegment2D::Intersection(const Ray2D& ray) const {
+  return filtered_intersection(ToLine(), ray.ToLine(), [](double sc, double tc) {
+    return within_segment(sc) && is_greater_or_equal(tc, 0.0, DOUBLE_EPSILON);
+  });
+}
+
+bool LineSegment2D::Intersects(const Ray2D& ray) const { return Intersection(ray).has_value(); }
+
+PointIntersection2D LineSegment2D::Intersection(const LineSegment2D& other) const {
+  return filtered_intersection(ToLine(), other.ToLine(), [](double sc, double tc) {
+    return within_segment(sc) && within_segment(tc);
+  });
+}
+
+bool LineSegment2D::Intersects(const LineSegment2D& other) const {
+  return Intersection(other).has_value();
+}
+
+std::string LineSegment2D::ToWkt() const {
+  return two_group_wkt("LINESTRING", {first_.x(), first_.y()}, {last_.x(), last_.y()});
+}
+
+LineSegment2D LineSegment2D::FromWkt(const std::string& wkt) {
+  return wkt::read_or_fail(
+      [&] {
+        const auto [p1, p2] = wkt::read_two_groups(wkt, "LINESTRING", 2);
+        return Make(Point2D(p1[0], p1[1]), Point2D(p2[0], p2[1]));
+      },
+      KELVRA_BAD_FORMAT(wkt));
+}
+
+KELVRA_DEFINE_FILE_IO(LineSegment2D)
+
+bool operator==(const LineSegment2D& a, const LineSegment2D& b) {
+  return a.AlmostEquals(b, DOUBLE_EPSILON);
+}
+
+std::ostream& operator<<(std::ostream& os, const LineSegment2D& segment) {
+  return os << segment.ToWkt();
+}
+
+}  // namespace kelvra

@@ -1,0 +1,115 @@
+// Internal: the point-list algorithms that the 2D and 3D point units share.
+// Each unit supplies its own collinearity test and the length of the offset
+// from the anchor that remove_collinear compares (2D unrounded, 3D rounded).
+#pragma once
+
+#include <cstddef>
+#include <stdexcept>
+#include <vector>
+
+#include "kelvra/constants.h"
+#include "kelvra/utils.h"
+
+namespace kelvra::point_sets {
+
+template <class P>
+std::vector<P> remove_consecutive_duplicates(const std::vector<P>& points) {
+  if (points.size() <= 1) return points;
+  const double eps = DOUBLE_EPSILON;
+  std::vector<P> kept;
+  kept.reserve(points.size());
+  kept.push_back(points.front());
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    if (!points[i].AlmostEquals(kept.back(), eps)) kept.push_back(points[i]);
+  }
+  return kept;
+}
+
+// Each run of points equal to the run's first point is reduced to that point;
+// the scan jumps past the run, so every position is looked at once.
+template <class P>
+std::vector<P> remove_duplicates(const std::vector<P>& points) {
+  const double eps = DOUBLE_EPSILON;
+  std::vector<P> kept;
+  kept.reserve(points.size());
+  std::size_t i = 0;
+  while (i < points.size()) {
+    kept.push_back(points[i]);
+    std::size_t j = i + 1;
+    while (j < points.size() && points[j].AlmostEquals(points[i], eps)) ++j;
+    i = j;
+  }
+  return kept;
+}
+
+// One pass of a window (anchor i, middle j, candidate k) with a budget of n
+// collinearity tests. Only the anchor is looked up in the removed set, so a
+// restarted window may hold a point removed earlier; when the budget runs out
+// the points not yet examined stay.
+template <class P, class Collinear, class Reach>
+std::vector<P> remove_collinear(const std::vector<P>& points, Collinear&& collinear,
+                                Reach&& reach) {
+  const std::size_t n = points.size();
+  if (n <= 2) return points;
+  const double eps = DOUBLE_EPSILON;
+  std::vector<char> removed(n, 0);
+  std::size_t i = 0;
+  std::size_t j = 1;
+  std::size_t k = 2;
+  std::size_t budget = n;
+  while (j < n - 1 && k < n && budget > 0) {
+    if (removed[i]) {
+      ++i;
+      ++j;
+      ++k;
+    } else {
+      --budget;
+      const P& anchor = points[i];
+      if (!collinear(anchor, points[j], points[k])) {
+        ++i;
+        j = i + 1;
+        k = i + 2;
+      } else if (compare((points[j] - anchor).Dot(points[k] - anchor), 0.0, eps) == -1) {
+        // The candidate lies on the other side of the anchor from the middle.
+        removed[k] = 1;
+        ++k;
+      } else if (compare(reach(points[k] - anchor), reach(points[j] - anchor), eps) == -1) {
+        // The candidate lies strictly between anchor and middle.
+        removed[k] = 1;
+        ++k;
+      } else {
+        removed[j] = 1;
+        ++j;
+        ++k;
+      }
+    }
+    if (i >= n - 2) break;
+  }
+  std::vector<P> kept;
+  kept.reserve(n);
+  for (std::size_t m = 0; m < n; ++m) {
+    if (!removed[m]) kept.push_back(points[m]);
+  }
+  return kept;
+}
+
+// Summed in list order from 0; the weights are used as given.
+template <class P>
+P linear_combination(const std::vector<P>& points, const std::vector<double>& weights) {
+  if (points.empty()) throw std::runtime_error("average of zero points");
+  if (points.size() != weights.size()) {
+    throw std::runtime_error("weights and points' vectors have different sizes");
+  }
+  P sum = P::Zero();
+  for (std::size_t i = 0; i < points.size(); ++i) sum += points[i].ToVector() * weights[i];
+  return sum;
+}
+
+// Each point scaled by 1/n, not the sum divided by n.
+template <class P>
+P average(const std::vector<P>& points) {
+  if (points.empty()) throw std::runtime_error("average of zero points");
+  return linear_combination(points, std::vector<double>(points.size(), 1.0 / points.size()));
+}
+
+}  // namespace kelvra::point_sets

@@ -1,0 +1,87 @@
+#include "kelvra/ray2d.h"
+
+#include "kelvra/constants.h"
+#include "kelvra/kelvra_log.h"
+#include "kelvra/line_segment2d.h"
+#include "kelvra/utils.h"
+
+namespace kelvra {
+
+Ray2D::Ray2D(const Point2D& origin, const Vector2D& v)
+    : origin_(origin), direction_(v.Normalize()) {}
+
+Ray2D Ray2D::Make(const Point2D& origin, const Vector2D& v) {
+  if (compare(v.Length(), 0.0, DOUBLE_EPSILON) == 0) throw zero_direction_error();
+  return {origin, v};
+}
+
+bool Ray2D::IsAhead(const Point2D& p) const {
+  return compare(direction_.Dot(p - origin_), 0.0, DOUBLE_EPSILON) != -1;
+}
+
+bool Ray2D::IsBehind(const Point2D& p) const { return !IsAhead(p); }
+
+Line2D Ray2D::ToLine() const { return Line2D::Make(origin_, direction_); }
+
+bool Ray2D::AlmostEquals(const Ray2D& other, double tolerance) const {
+  return origin_.AlmostEquals(other.origin_, tolerance) &&
+         direction_.AlmostEquals(other.direction_, tolerance);
+}
+
+Point2D Ray2D::ProjectOnto(const Point2D& p) const {
+  const double along = (p - origin_).Dot(direction_);
+  if (compare(along, 0.0, DOUBLE_EPSILON) != 1) return origin_;
+  return origin_ + direction_ * along;
+}
+
+double Ray2D::DistanceTo(const Point2D& p) const { return (p - ProjectOnto(p)).Length(); }
+
+// The line's difference vector is the unit direction, so its tolerance is a
+// perpendicular distance here.
+bool Ray2D::Contains(const Point2D& p) const { return ToLine().Contains(p) && IsAhead(p); }
+
+// Both parameters are distances from the origins: the lines' difference
+// vectors are unit vectors.
+PointIntersection2D Ray2D::Intersection(const Line2D& line) const {
+  return filtered_intersection(ToLine(), line, [](double sc, double) {
+    return is_greater_or_equal(sc, 0.0, DOUBLE_EPSILON);
+  });
+}
+
+bool Ray2D::Intersects(const Line2D& line) const { return Intersection(line).has_value(); }
+
+PointIntersection2D Ray2D::Intersection(const Ray2D& other) const {
+  return filtered_intersection(ToLine(), other.ToLine(), [](double sc, double tc) {
+    const double eps = DOUBLE_EPSILON;
+    return is_greater_or_equal(sc, 0.0, eps) && is_greater_or_equal(tc, 0.0, eps);
+  });
+}
+
+bool Ray2D::Intersects(const Ray2D& other) const { return Intersection(other).has_value(); }
+
+bool Ray2D::Intersects(const LineSegment2D& segment) const { return segment.Intersects(*this); }
+
+PointIntersection2D Ray2D::Intersection(const LineSegment2D& segment) const {
+  return segment.Intersection(*this);
+}
+
+std::string Ray2D::ToWkt() const {
+  return two_group_wkt("RAY", {origin_.x(), origin_.y()}, {direction_.x(), direction_.y()});
+}
+
+Ray2D Ray2D::FromWkt(const std::string& wkt) {
+  return wkt::read_or_fail(
+      [&] {
+        const auto [p, v] = wkt::read_two_groups(wkt, "RAY", 2);
+        return Make(Point2D(p[0], p[1]), Vector2D(v[0], v[1]));
+      },
+      KELVRA_BAD_FORMAT(wkt));
+}
+
+KELVRA_DEFINE_FILE_IO(Ray2D)
+
+bool operator==(const Ray2D& a, const Ray2D& b) { return a.AlmostEquals(b, DOUBLE_EPSILON); }
+
+std::ostream& operator<<(std::ostream& os, const Ray2D& ray) { return os << ray.ToWkt(); }
+
+}  // namespace kelvra

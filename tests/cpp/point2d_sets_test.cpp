@@ -1,0 +1,255 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "kelvra/point2d.h"
+#include "test_support.h"
+
+namespace kelvra {
+namespace {
+
+using testing::captured_stderr;
+using testing::error_of;
+using testing::log_lines;
+using testing::PrecisionGuard;
+using Points = std::vector<Point2D>;
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+bool Same(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
+
+// Exact comparison (NaN matching NaN): the cleaning functions return input
+// points unchanged.
+void ExpectSame(const Points& actual, const Points& expected) {
+  ASSERT_EQ(actual.size(), expected.size());
+  for (std::size_t i = 0; i < actual.size(); ++i) {
+    EXPECT_TRUE(Same(actual[i].x(), expected[i].x())) << "point " << i;
+    EXPECT_TRUE(Same(actual[i].y(), expected[i].y())) << "point " << i;
+  }
+}
+
+const Points kUnitSquare = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+
+TEST(PointOrientation, ToleranceAppliesToTheCrossProduct) {
+  struct Case {
+    Point2D a, b, c;
+    bool left, right, collinear;
+  };
+  const Case cases[] = {
+      {{0, 0}, {1, 0}, {0, 1}, true, false, false},
+      {{0, 0}, {1, 0}, {0, -1}, false, true, false},
+      // Product 0.0005 lies within the tolerance.
+      {{0, 0}, {1, 0}, {0.5, 0.0005}, false, false, true},
+      // Product 10: far points are not collinear although the offset is tiny.
+      {{0, 0}, {1000, 0}, {2000, 0.01}, true, false, false},
+      {{0, 0}, {0.01, 0}, {0.02, 0.05}, false, false, true},
+      // Equal points always make a collinear triple.
+      {{1, 1}, {1, 1}, {5, 7}, false, false, true},
+      // NaN: compare ranks it +1.
+      {{0, 0}, {1, 0}, {kNaN, 1}, true, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.c.ToWkt());
+    EXPECT_EQ(is_left(c.a, c.b, c.c), c.left);
+    EXPECT_EQ(is_right(c.a, c.b, c.c), c.right);
+    EXPECT_EQ(are_collinear(c.a, c.b, c.c), c.collinear);
+  }
+}
+
+TEST(RemoveDuplicates, OnlyRunsRepeatingTheirFirstPointGo) {
+  struct Case {
+    Points in, out;
+  };
+  const Case cases[] = {
+      {{}, {}},
+      {{{1, 1}}, {{1, 1}}},
+      {{{0, 0}, {0, 0}, {1, 1}, {0, 0}}, {{0, 0}, {1, 1}, {0, 0}}},
+      // Compared with the last kept point, not the neighbour: 0.0008 goes,
+      // 0.0016 is 0.0016 away from 0 and stays.
+      {{{0, 0}, {0.0008, 0}, {0.0016, 0}}, {{0, 0}, {0.0016, 0}}},
+      {{{0, 0}, {0.0005, 0}, {0.001, 0}, {0.0016, 0}, {0, 0}}, {{0, 0}, {0.0016, 0}, {0, 0}}},
+      {{{2, 2}, {2, 2}, {2, 2}}, {{2, 2}}},
+      // NaN equals nothing, itself included.
+      {{{kNaN, 0}, {kNaN, 0}}, {{kNaN, 0}, {kNaN, 0}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.in.size());
+    ExpectSame(remove_consecutive_duplicates(c.in), c.out);
+    ExpectSame(remove_duplicates(c.in), c.out);
+  }
+}
+
+TEST(RemoveDuplicates, HonoursThePrecision) {
+  const Points in = {{0, 0}, {0.0000005, 0}, {0.0005, 0}};
+  PrecisionGuard six(6);
+  ExpectSame(remove_duplicates(in), {{0, 0}, {0.0005, 0}});
+  PrecisionGuard one(1);
+  ExpectSame(remove_duplicates(in), {{0, 0}});
+}
+
+TEST(RemoveCollinear, FollowsTheWindowedScan) {
+  struct Case {
+    Points in, out;
+  };
+  const Case cases[] = {
+      {{{0, 0}, {1, 0}, {2, 0}, {3, 0}}, {{0, 0}, {3, 0}}},
+      // The candidate between anchor and middle goes.
+      {{{0, 0}, {2, 0}, {1, 0}}, {{0, 0}, {2, 0}}},
+      // A candidate behind the anchor goes.
+      {{{0, 0}, {1, 0}, {-1, 0}}, {{0, 0}, {1, 0}}},
+      {{{0, 0}, {1, 0}, {2, 0}, {2, 2}, {0, 2}}, {{0, 0}, {2, 0}, {2, 2}, {0, 2}}},
+      // Three equal points keep the first and the last.
+      {{{1, 1}, {1, 1}, {1, 1}}, {{1, 1}, {1, 1}}},
+      // Two points, even equal ones, come back unchanged.
+      {{{3, 3}, {3, 3}}, {{3, 3}, {3, 3}}},
+      {{}, {}},
+      // Open list: the wrap from the last point to the first is never tested.
+      {{{1, 0}, {2, 0}, {2, 2}, {0, 2}, {0, 0}}, {{1, 0}, {2, 0}, {2, 2}, {0, 2}, {0, 0}}},
+      {{{0, 0}, {2, 2}, {2, 0}, {0, 2}}, {{0, 0}, {2, 2}, {2, 0}, {0, 2}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.in.size());
+    ExpectSame(remove_collinear(c.in), c.out);
+  }
+}
+
+TEST(RemoveCollinear, NaNPointsStayAndTheScanEnds) {
+  // (1, 0) goes; no triple holding the NaN point is collinear.
+  ExpectSame(remove_collinear({{0, 0}, {1, 0}, {2, 0}, {kNaN, kNaN}, {3, 0}}),
+             {{0, 0}, {2, 0}, {kNaN, kNaN}, {3, 0}});
+}
+
+TEST(RemoveCollinear, LongCollinearRunIsBoundedByTheBudget) {
+  Points in;
+  for (int i = 0; i < 10000; ++i) in.emplace_back(i, 0);
+  // Each of the n - 2 tests removes the middle point: only the ends stay.
+  ExpectSame(remove_collinear(in), {{0, 0}, {9999, 0}});
+}
+
+TEST(LinearCombination, WeightsAreUsedAsGiven) {
+  const Point2D p = linear_combination({{1, 0}, {0, 1}}, {2, 3});
+  EXPECT_EQ(p.x(), 2);
+  EXPECT_EQ(p.y(), 3);
+  EXPECT_EQ(error_of([] {
+              linear_combination({{1, 0}, {0, 1}}, {2});
+            }),
+            "weights and points' vectors have different sizes");
+  EXPECT_EQ(error_of([] { linear_combination({}, {}); }), "average of zero points");
+  EXPECT_EQ(error_of([] { linear_combination({}, {1}); }), "average of zero points");
+}
+
+TEST(Average, ScalesEachPointBeforeSumming) {
+  const Point2D p = average({{0, 0}, {1, 1}});
+  EXPECT_EQ(p.x(), 0.5);
+  EXPECT_EQ(p.y(), 0.5);
+  const Point2D single = average({{3, -4}});
+  EXPECT_EQ(single.x(), 3);
+  EXPECT_EQ(single.y(), -4);
+  // 0.1 + 0.2 + 0.3 each scaled by 1/3 first.
+  const Point2D third = average({{0.1, 0}, {0.2, 0}, {0.3, 0}});
+  EXPECT_EQ(third.x(), 0.1 * (1.0 / 3) + 0.2 * (1.0 / 3) + 0.3 * (1.0 / 3));
+  EXPECT_EQ(error_of([] { average({}); }), "average of zero points");
+}
+
+TEST(SignedArea, UnitSquareBothWays) {
+  EXPECT_EQ(signed_area(kUnitSquare), 1.0);
+  EXPECT_TRUE(are_ccw(kUnitSquare));
+  EXPECT_FALSE(are_cw(kUnitSquare));
+  const Points reversed(kUnitSquare.rbegin(), kUnitSquare.rend());
+  EXPECT_EQ(signed_area(reversed), -1.0);
+  EXPECT_TRUE(are_cw(reversed));
+  EXPECT_FALSE(are_ccw(reversed));
+  // Collinear points are dropped before the sum.
+  EXPECT_EQ(signed_area({{0, 0}, {1, 0}, {2, 0}, {2, 2}, {0, 2}}), 4.0);
+}
+
+TEST(SignedArea, TooFewUniquePointsNameThePrecision) {
+  const std::string three =
+      "cannot compute area of a set of points with less than 3 unique points; points are too "
+      "close with 3 decimals precision";
+  const Points line = {{0, 0}, {1, 0}, {2, 0}};
+  EXPECT_EQ(error_of([&] { signed_area(line); }), three);
+  EXPECT_EQ(error_of([&] { are_ccw(line); }), three);
+  EXPECT_EQ(error_of([&] { are_cw(line); }), three);
+  EXPECT_EQ(error_of([&] { centroid(line); }), three);
+  EXPECT_EQ(error_of([] { signed_area({}); }), three);
+  PrecisionGuard guard(-2);
+  EXPECT_EQ(error_of([] {
+              signed_area({{0, 0}, {5, 0}, {5, 5}});
+            }),
+            "cannot compute area of a set of points with less than 3 unique points; points are "
+            "too close with -2 decimals precision");
+}
+
+TEST(SignedArea, NonFiniteCoordinatesAreRefused) {
+  // A NaN area would pass are_ccw (compare ranks NaN +1).
+  const std::string message = "cannot compute area of a set of points with non-finite coordinates";
+  for (const Points& points :
+       {Points{{0, 0}, {1, 0}, {kNaN, 1}}, Points{{0, 0}, {kInf, 0}, {1, 1}, {0, 1}},
+        Points{{0, 0}, {1e300, 0}, {1e300, 1e300}}}) {
+    EXPECT_EQ(error_of([&] { signed_area(points); }), message);
+    EXPECT_EQ(error_of([&] { are_ccw(points); }), message);
+    EXPECT_EQ(error_of([&] { centroid(points); }), message);
+  }
+}
+
+TEST(Centroid, AreaCentroidOfTheGivenPoints) {
+  struct Case {
+    Points points;
+    Point2D expected;
+  };
+  const Case cases[] = {
+      {kUnitSquare, {0.5, 0.5}},
+      {Points(kUnitSquare.rbegin(), kUnitSquare.rend()), {0.5, 0.5}},
+      // The collinear (1, 0) takes part in the sums and adds nothing.
+      {{{0, 0}, {1, 0}, {2, 0}, {2, 2}, {0, 2}}, {1, 1}},
+      {{{0, 0}, {3, 0}, {0, 3}}, {1, 1}},
+  };
+  for (const auto& c : cases) {
+    const Point2D p = centroid(c.points);
+    EXPECT_DOUBLE_EQ(p.x(), c.expected.x());
+    EXPECT_DOUBLE_EQ(p.y(), c.expected.y());
+  }
+}
+
+TEST(Centroid, ZeroAreaIsRefused) {
+  EXPECT_EQ(error_of([] {
+              centroid({{0, 0}, {2, 2}, {2, 0}, {0, 2}});
+            }),
+            "centroid of a set of points with zero area");
+  // Cross product 0.0018 keeps all three points, but the area 0.0009 is
+  // within the tolerance at precision 3 (not at 6).
+  const Points thin = {{0, 0}, {1, 0}, {1, 0.0018}};
+  EXPECT_EQ(error_of([&] { centroid(thin); }), "centroid of a set of points with zero area");
+  PrecisionGuard six(6);
+  EXPECT_EQ(error_of([&] { centroid(thin); }), "no exception");
+}
+
+TEST(SortCcw, FewerThanThreePointsLogAndReturnThem) {
+  Points out;
+  const std::string log = captured_stderr([&] { out = sort_ccw({{2, 1}, {0, 0}}); });
+  EXPECT_EQ(log_lines(log, 'W'), 1);
+  EXPECT_NE(log.find("cannot sort ccw a list of less than 3 points. returning inputs"),
+            std::string::npos);
+  ExpectSame(out, {{2, 1}, {0, 0}});
+}
+
+TEST(SortCcw, SortsAroundTheCentroid) {
+  const Points shuffled = {{1, 1}, {0, 0}, {0, 1}, {1, 0}};
+  // Clockwise and crossed inputs come back counter-clockwise.
+  const Points sorted = sort_ccw({{0, 0}, {0, 1}, {1, 1}, {1, 0}});
+  EXPECT_GT(signed_area(sorted), 0);
+  EXPECT_EQ(sorted.size(), 4u);
+  EXPECT_EQ(error_of([&] { sort_ccw(shuffled); }), "centroid of a set of points with zero area");
+  EXPECT_EQ(error_of([] {
+              sort_ccw({{0, 0}, {1, 0}, {2, 0}});
+            }).rfind("cannot compute area", 0),
+            0u);
+}
+
+}  // namespace
+}  // namespace kelvra

@@ -1,0 +1,205 @@
+#include "kelvra/ray2d.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <string>
+
+#include "kelvra/line_segment2d.h"
+#include "linear2d_test_support.h"
+
+namespace kelvra {
+namespace {
+
+using namespace testing;
+
+const Ray2D kAlongX = R(0, 0, 1, 0);
+
+TEST(Ray2D, MakeNormalisesAndRefusesZeroDirections) {
+  const Ray2D ray = R(1, 1, 0, 3);
+  EXPECT_EQ(ray.ToWkt(), "RAY (1 1, 0 1)");
+  EXPECT_EQ(ray.Origin().x(), 1);
+  EXPECT_EQ(ray.Direction().y(), 1);
+  EXPECT_EQ(error_of([] { R(0, 0, 0.0006, 0.0007); }),
+            "the direction is almost zero with 3 decimals precision");
+  {
+    PrecisionGuard six(6);
+    EXPECT_EQ(error_of([] { R(0, 0, 0.0006, 0.0007); }), "no exception");
+    EXPECT_EQ(error_of([] { R(0, 0, 0, 1e-7); }),
+              "the direction is almost zero with 6 decimals precision");
+  }
+  // The constructor checks nothing: a zero vector gives a NaN direction.
+  const Ray2D unchecked(Point2D(0, 0), Vector2D(0, 0));
+  EXPECT_TRUE(std::isnan(unchecked.Direction().x()));
+  EXPECT_EQ(unchecked.ToWkt(), "RAY (0 0, nan nan)");
+  std::ostringstream out;
+  out << ray;
+  EXPECT_EQ(out.str(), "RAY (1 1, 0 1)");
+}
+
+TEST(Ray2D, SidesProjectionAndContainment) {
+  struct Case {
+    Point2D p;
+    bool ahead, contains;
+    Point2D projection;
+  };
+  const Case cases[] = {
+      {{0, 0}, true, true, {0, 0}},
+      {{5, 3}, true, false, {5, 0}},
+      {{-0.0005, 5}, true, false, {0, 0}},
+      {{-0.002, 0}, false, false, {0, 0}},
+      {{3, 4}, true, false, {3, 0}},
+      {{-2, 4}, false, false, {0, 0}},
+      // The parameter lies within eps of 0: the origin.
+      {{0.0005, 1}, true, false, {0, 0}},
+      {{100, 0.0009}, true, true, {100, 0}},
+      {{5, 0}, true, true, {5, 0}},
+      {{-0.0005, 0}, true, true, {0, 0}},
+      {{-1, 0}, false, false, {0, 0}},
+      {{5, 0.002}, true, false, {5, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.p.ToWkt());
+    EXPECT_EQ(kAlongX.IsAhead(c.p), c.ahead);
+    EXPECT_EQ(kAlongX.IsBehind(c.p), !c.ahead);
+    EXPECT_EQ(kAlongX.Contains(c.p), c.contains);
+    const Point2D q = kAlongX.ProjectOnto(c.p);
+    EXPECT_DOUBLE_EQ(q.x(), c.projection.x());
+    EXPECT_DOUBLE_EQ(q.y(), c.projection.y());
+  }
+  EXPECT_EQ(kAlongX.DistanceTo({-3, 4}), 5);
+  EXPECT_EQ(kAlongX.DistanceTo({3, 4}), 4);
+  EXPECT_FALSE(kAlongX.Contains({kNaN, 0}));
+}
+
+TEST(Ray2D, ToLineRunsFromTheOriginAlongTheUnitDirection) {
+  const Line2D line = R(1, 2, 3, 4).ToLine();
+  EXPECT_EQ(line.ToWkt(), "LINE (1 2, 1.6 2.8)");
+}
+
+TEST(Ray2D, AlmostEqualsComparesOriginAndDirection) {
+  EXPECT_TRUE(kAlongX.AlmostEquals(R(0.005, 0, 1, 0), 0.01));
+  EXPECT_FALSE(kAlongX == R(0.005, 0, 1, 0));
+  EXPECT_TRUE(kAlongX == R(0.0005, 0, 5, 0));
+  EXPECT_FALSE(kAlongX == R(0, 0, -1, 0));
+  Ray2D copy = R(9, 9, 1, 1);
+  copy = kAlongX;
+  EXPECT_TRUE(copy == kAlongX);
+}
+
+TEST(Ray2DCrossing, WithLines) {
+  struct Case {
+    Line2D line;
+    bool crosses;
+    double x;
+  };
+  const Case cases[] = {
+      {L(3, -1, 3, 0), true, 3},
+      {L(-3, -1, -3, 0), false, 0},
+      // The crossing lies within eps behind the origin.
+      {L(-0.0005, -1, -0.0005, 1), true, -0.0005},
+      {L(-0.002, -1, -0.002, 1), false, 0},
+      // Parallel, on the ray's line or beside it.
+      {L(-5, 0, 5, 0), false, 0},
+      {L(0, 1, 1, 1), false, 0},
+      {Line2D(Point2D(kNaN, 0), Point2D(1, 1)), false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line.ToWkt());
+    const auto p = kAlongX.Intersection(c.line);
+    EXPECT_EQ(p.has_value(), c.crosses);
+    EXPECT_EQ(kAlongX.Intersects(c.line), c.crosses);
+    EXPECT_EQ(c.line.Intersects(kAlongX), c.crosses);
+    if (p) {
+      EXPECT_DOUBLE_EQ(std::get<Point2D>(*p).x(), c.x);
+      EXPECT_EQ(std::get<Point2D>(*p).y(), 0);
+    }
+  }
+}
+
+TEST(Ray2DCrossing, WithRays) {
+  struct Case {
+    Ray2D a, b;
+    bool crosses;
+    Point2D at;
+  };
+  const Case cases[] = {
+      {kAlongX, R(2, -2, 0, 1), true, {2, 0}},
+      {kAlongX, R(2, 2, 0, 1), false, {0, 0}},
+      // Overlapping on one line: parallel rays never cross.
+      {kAlongX, R(5, 0, -1, 0), false, {0, 0}},
+      {kAlongX, R(1, 0, 1, 0), false, {0, 0}},
+      // A shared origin is a crossing when the rays are not parallel.
+      {R(1, 1, 1, 0), R(1, 1, 0, 1), true, {1, 1}},
+      {R(2, -2, 0, 1), kAlongX, true, {2, 0}},
+      {kAlongX, R(-2, -2, 0, 1), false, {0, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.a.ToWkt() + " x " + c.b.ToWkt());
+    const auto p = c.a.Intersection(c.b);
+    EXPECT_EQ(p.has_value(), c.crosses);
+    EXPECT_EQ(c.a.Intersects(c.b), c.crosses);
+    if (p) {
+      EXPECT_DOUBLE_EQ(std::get<Point2D>(*p).x(), c.at.x());
+      EXPECT_DOUBLE_EQ(std::get<Point2D>(*p).y(), c.at.y());
+    }
+  }
+}
+
+TEST(Ray2DCrossing, WithSegmentsForward) {
+  const LineSegment2D segment = LineSegment2D::Make(Point2D(2, -1), Point2D(2, 1));
+  ASSERT_TRUE(kAlongX.Intersects(segment));
+  EXPECT_EQ(std::get<Point2D>(*kAlongX.Intersection(segment)).x(), 2);
+  EXPECT_FALSE(R(3, 0, 1, 0).Intersects(segment));
+  EXPECT_FALSE(R(3, 0, 1, 0).Intersection(segment).has_value());
+}
+
+TEST(Ray2D, PrecisionZeroMakesTheRaysLineFail) {
+  const Ray2D ray = kAlongX;
+  PrecisionGuard zero(0);
+  const std::string message = "the direction is almost zero with 0 decimals precision";
+  EXPECT_EQ(error_of([&] { ray.ToLine(); }), message);
+  EXPECT_EQ(error_of([&] { ray.Contains({1, 0}); }), message);
+  EXPECT_EQ(error_of([&] { ray.Intersects(L(3, -1, 3, 1)); }), message);
+  EXPECT_EQ(error_of([&] { ray.Intersection(R(3, -1, 0, 5)); }), message);
+  EXPECT_EQ(error_of([&] { L(3, -10, 3, 10).Intersection(ray); }), message);
+  // Queries that build no line still answer.
+  EXPECT_TRUE(ray.IsAhead({5, 0}));
+  EXPECT_EQ(ray.DistanceTo({-3, 4}), 5);
+}
+
+TEST(Ray2DWkt, ReadsOriginAndAnyNonZeroVector) {
+  const WktCase cases[] = {
+      {"RAY (0 0, 3 4)", "RAY (0 0, 0.6 0.8)"},
+      {"ray(1 1, 0 3) trailing", "RAY (1 1, 0 1)"},
+      {"RAY (0 0, 0 0)", nullptr},
+      {"RAY (0 0, 0.0006 0.0007)", nullptr},
+      {"RAY (0 0,3 4)", nullptr},
+      {"RAY (1 2,)3 4", nullptr},
+      {"RAY (0 0 3 4)", nullptr},
+      {"LINE (0 0, 3 4)", nullptr},
+      {"RAY (0 0, 3 4, 5 6)", nullptr},
+  };
+  for (const auto& c : cases) expect_wkt_reading<Ray2D>(c);
+}
+
+using Ray2DFile = TempDir;
+
+TEST_F(Ray2DFile, RoundTripAndFailures) {
+  const Ray2D ray = R(1, 2, 0, -1);
+  ray.ToFile(path("ray.wkt"));
+  EXPECT_EQ(file_content(path("ray.wkt")), "RAY (1 2, 0 -1)");
+  EXPECT_TRUE(Ray2D::FromFile(path("ray.wkt")) == ray);
+  std::string log = captured_stderr([&] {
+    EXPECT_EQ(error_of([&] { Ray2D::FromFile(path("missing")); }), "failed to parse WKT");
+  });
+  EXPECT_NE(log.find("bad path " + path("missing")), std::string::npos);
+  log = captured_stderr([&] { ray.ToFile(path("none/ray.wkt")); });
+  EXPECT_EQ(log_lines(log, 'E'), 1);
+}
+
+}  // namespace
+}  // namespace kelvra
