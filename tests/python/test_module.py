@@ -113,3 +113,16 @@ def test_constants_are_plain_attributes():
         assert k.get_decimal_precision() == 6
     finally:
         k.DP_SIX = 6
+
+
+@pytest.mark.skipif(sys.version_info[:2] != (3, 12), reason="the 3.12 build declares it")
+def test_312_build_refuses_sub_interpreters():
+    import _xxsubinterpreters as interpreters
+
+    here = os.path.dirname(os.path.abspath(k.__file__))
+    sub = interpreters.create()
+    try:
+        with pytest.raises(interpreters.RunFailedError, match="does not support loading in subinterpreters"):
+            interpreters.run_string(sub, "import sys; sys.path.insert(0, %r); import _kelvra" % here)
+    finally:
+        interpreters.destroy(sub)
