@@ -1,7 +1,9 @@
 #include "kelvra/line_segment2d.h"
 
 #include <limits>
+#include <utility>
 
+#include "kelvra/calc_utils2d.h"
 #include "kelvra/constants.h"
 #include "kelvra/kelvra_log.h"
 #include "kelvra/utils.h"
@@ -119,6 +121,46 @@ bool operator==(const LineSegment2D& a, const LineSegment2D& b) {
 
 std::ostream& operator<<(std::ostream& os, const LineSegment2D& segment) {
   return os << segment.ToWkt();
+}
+
+// ---- Functions over lists of segments ---------------------------------------
+
+namespace {
+
+// +1 when p lies left of a -> b, -1 right, 0 on the line; the tolerance
+// applies to the cross product (twice the triangle's area), not to a distance.
+int side_of(const Point2D& a, const Point2D& b, const Point2D& p, double eps) {
+  return compare((b - a).Cross(p - a), 0.0, eps);
+}
+
+// The end points in event order: left (or lower) first.
+std::pair<Point2D, Point2D> ends_in_event_order(const LineSegment2D& s) {
+  if (compare_event_point(s.First(), s.Last()) == 1) return {s.Last(), s.First()};
+  return {s.First(), s.Last()};
+}
+
+}  // namespace
+
+bool intersect(const LineSegment2D& s1, const LineSegment2D& s2) {
+  const double eps = DOUBLE_EPSILON;
+  const auto [a1, b1] = ends_in_event_order(s1);
+  const auto [a2, b2] = ends_in_event_order(s2);
+  const double t1 = side_of(a1, b1, a2, eps) * side_of(a1, b1, b2, eps);
+  if (compare(t1, 0.0, eps) == 1) return false;
+  const double t2 = side_of(a2, b2, a1, eps) * side_of(a2, b2, b1, eps);
+  return compare(t2, 0.0, eps) != 1;
+}
+
+bool has_intersections(const std::vector<LineSegment2D>& segments) {
+  return has_intersections_impl(segments);
+}
+
+std::vector<Point2D> find_intersections(const std::vector<LineSegment2D>& segments) {
+  const std::vector<IntersectionEvent2D> found = find_intersections_impl(segments);
+  std::vector<Point2D> points;
+  points.reserve(found.size());
+  for (const IntersectionEvent2D& record : found) points.push_back(record.point);
+  return points;
 }
 
 }  // namespace kelvra

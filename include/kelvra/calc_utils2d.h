@@ -122,6 +122,19 @@ struct IntersectionEvent2D {
   bool operator==(const IntersectionEvent2D& o) const;
 };
 
+template <class T>
+std::vector<IntersectionEvent2D> find_intersections_impl(const T& segments);
+
+namespace detail {
+
+struct SegmentPairHash {
+  std::size_t operator()(const std::pair<std::size_t, std::size_t>& key) const {
+    return (key.first * 0x9E3779B97F4A7C15ull) ^ key.second;
+  }
+};
+
+}  // namespace detail
+
 // The pending events: a binary min-heap kept with the standard heap
 // algorithms under std::greater<Event2D>, so equal events leave it in the
 // order those algorithms give. Contains answers from an index of the queued
@@ -146,18 +159,22 @@ class EventQueue2D {
   bool Contains(const Event2D& event) const;
 
  private:
+  // The search reads the tolerance once.
+  template <class U>
+  friend std::vector<IntersectionEvent2D> find_intersections_impl(const U& segments);
+  std::optional<Event2D> Pop(double eps);
+  void Push(const Event2D& event, double eps);
+  bool Contains(const Event2D& event, double eps) const;
+
   template <class T>
   void Build(const T& segments);
   void Index(const Event2D& event);
   void Unindex(const Event2D& event);
 
-  struct PairKeyHash {
-    std::size_t operator()(const std::pair<std::size_t, std::size_t>& key) const;
-  };
-
   std::vector<Event2D> heap_;
   // Points of the queued crossings, by unordered segment pair (smaller first).
-  std::unordered_multimap<std::pair<std::size_t, std::size_t>, Point2D, PairKeyHash> crossings_;
+  std::unordered_multimap<std::pair<std::size_t, std::size_t>, Point2D, detail::SegmentPairHash>
+      crossings_;
 };
 
 // The segments the sweep line crosses at its current x, from bottom to top.
@@ -203,6 +220,11 @@ struct SweepSegment {
   Point2D right;
   double min_x;
   double max_x;
+  double min_y;
+  double max_y;
+  bool vertical;  // end x within the tolerance: the height is the middle one
+  bool point;     // both ends within the tolerance: no line can be made
+  double slope;   // (right.y - left.y) / (right.x - left.x) when not vertical
 };
 
 // A sequence of segment ids in blocks of bounded size, with a Fenwick tree of
@@ -309,6 +331,13 @@ class SweepLine2D {
   std::vector<std::size_t> Active() const { return active_.to_vector(); }
 
  private:
+  // The search reads positions and prepared segments directly.
+  template <class U>
+  friend std::vector<IntersectionEvent2D> find_intersections_impl(const U& segments);
+
+  SweepLineNeighbors Get(std::size_t id, double eps) const;
+  SweepLineNeighbors Add(std::size_t id, double eps);
+  SweepLineNeighbors Remove(std::size_t id, double eps);
   const detail::SweepSegment& Prepared(std::size_t id, double eps) const;
   bool Below(std::size_t a, std::size_t b, double eps) const;
   std::size_t LowerBound(std::size_t id, double eps) const;

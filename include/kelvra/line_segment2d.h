@@ -7,6 +7,7 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "kelvra/line2d.h"
 #include "kelvra/point2d.h"
@@ -75,6 +76,24 @@ bool operator==(const LineSegment2D& a, const LineSegment2D& b);
 std::ostream& operator<<(std::ostream& os, const LineSegment2D& segment);
 
 // ---- Functions over lists of segments ---------------------------------------
-// (has_intersections, find_intersections, intersect: provided with the sweep.)
+
+// Whether neither segment's supporting line separates the other's end points
+// (the tolerance applies to the cross products): crossings, an end point on
+// the other's line and collinear segments, even apart, all count. Symmetric.
+bool intersect(const LineSegment2D& s1, const LineSegment2D& s2);
+
+// Whether two segments that share no end point intersect (the test of
+// intersect), by a sweep that stops at the first such pair. Throws
+// std::invalid_argument for fewer than 2 segments or a NaN or infinite
+// coordinate.
+bool has_intersections(const std::vector<LineSegment2D>& segments);
+
+// The points where segments that share no end point cross in a single point,
+// each place once, in x-then-y order (find_intersections_impl without the
+// indices). Parallel and collinear segments never cross. Throws
+// std::invalid_argument for fewer than 2 segments or a NaN or infinite
+// coordinate; a segment whose end points are equal within the tolerance makes
+// it throw Line2D::Make's error once it is tested against another.
+std::vector<Point2D> find_intersections(const std::vector<LineSegment2D>& segments);
 
 }  // namespace kelvra

@@ -1,0 +1,274 @@
+// The segment sweep against the all-pairs search it replaces, in one run:
+// has_intersections and find_intersections on n = 1,000, 10,000 and 100,000
+// random segments in a 1000 x 1000 square, in three sets per n:
+//   sparse    - about n crossings (segment length sqrt(pi * area / n)),
+//   dense     - about 20 n crossings (length sqrt(20 pi * area / n)),
+//   disjoint  - no crossing at all (each segment inside a cell of its own),
+//               where has_intersections has to sweep everything.
+// The all-pairs references use the same pair tests (intersect for the test,
+// LineSegment2D::Intersection for the search, shared end points skipped).
+// They cost n^2 / 2 pair tests, so at n = 100,000 they are not run: their
+// time is estimated from n = 10,000 by the n^2 growth and marked as such.
+// Prints every time, every ratio and whether both searches found the same
+// places.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <numbers>
+#include <random>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "kelvra/constants.h"
+#include "kelvra/line_segment2d.h"
+
+namespace {
+
+using kelvra::LineSegment2D;
+using kelvra::Point2D;
+
+constexpr double kSide = 1000.0;
+constexpr int kSizes[] = {1'000, 10'000, 100'000};
+constexpr int kAllPairsLimit = 10'000;  // largest n the all-pairs search runs on
+
+enum class Kind { kSparse, kDense, kDisjoint };
+constexpr Kind kKinds[] = {Kind::kSparse, Kind::kDense, Kind::kDisjoint};
+
+const char* name_of(Kind kind) {
+  switch (kind) {
+    case Kind::kSparse:
+      return "sparse";
+    case Kind::kDense:
+      return "dense";
+    case Kind::kDisjoint:
+      return "disjoint";
+  }
+  return "?";
+}
+
+LineSegment2D around(double x, double y, double length, double angle) {
+  const double dx = 0.5 * length * std::cos(angle);
+  const double dy = 0.5 * length * std::sin(angle);
+  return {Point2D(x - dx, y - dy), Point2D(x + dx, y + dy)};
+}
+
+// n random segments: uniform centres and directions. Two such segments of
+// length L cross with probability 2 L^2 / (pi * area), so about
+// n^2 L^2 / (pi * area) crossings in all (a little less near the border).
+std::vector<LineSegment2D> make_segments(Kind kind, int n) {
+  std::mt19937_64 rng(static_cast<unsigned>(n) * 3 + static_cast<unsigned>(kind));
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  std::vector<LineSegment2D> segments;
+  segments.reserve(static_cast<std::size_t>(n));
+  if (kind == Kind::kDisjoint) {
+    const int per_row = static_cast<int>(std::ceil(std::sqrt(n)));
+    const double cell = kSide / per_row;
+    for (int i = 0; i < n; ++i) {
+      const double x = (i % per_row + 0.5) * cell;
+      const double y = (i / per_row + 0.5) * cell;
+      segments.push_back(around(x, y, 0.9 * cell, unit(rng) * std::numbers::pi));
+    }
+    return segments;
+  }
+  const double crossings_per_segment = kind == Kind::kSparse ? 1.0 : 20.0;
+  const double length = std::sqrt(crossings_per_segment * std::numbers::pi * kSide * kSide / n);
+  for (int i = 0; i < n; ++i) {
+    const double x = unit(rng) * kSide;
+    const double y = unit(rng) * kSide;
+    segments.push_back(around(x, y, length, unit(rng) * 2.0 * std::numbers::pi));
+  }
+  return segments;
+}
+
+const std::vector<LineSegment2D>& segments_of(Kind kind, int n) {
+  static std::map<std::pair<Kind, int>, std::vector<LineSegment2D>> cache;
+  auto it = cache.find({kind, n});
+  if (it == cache.end()) it = cache.emplace(std::pair{kind, n}, make_segments(kind, n)).first;
+  return it->second;
+}
+
+bool share_end_point(const LineSegment2D& p, const LineSegment2D& q) {
+  return p.First() == q.First() || p.First() == q.Last() || p.Last() == q.First() ||
+         p.Last() == q.Last();
+}
+
+bool all_pairs_has(const std::vector<LineSegment2D>& s) {
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    for (std::size_t j = i + 1; j < s.size(); ++j) {
+      if (!share_end_point(s[i], s[j]) && kelvra::intersect(s[i], s[j])) return true;
+    }
+  }
+  return false;
+}
+
+// Every pair crossing, then one point per place (points within the tolerance
+// in both coordinates merged), in x-then-y order like the sweep's result.
+std::vector<Point2D> all_pairs_find(const std::vector<LineSegment2D>& s) {
+  std::vector<Point2D> points;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    for (std::size_t j = i + 1; j < s.size(); ++j) {
+      if (share_end_point(s[i], s[j])) continue;
+      if (const auto p = s[i].Intersection(s[j])) points.push_back(std::get<Point2D>(*p));
+    }
+  }
+  std::sort(points.begin(), points.end(), [](const Point2D& a, const Point2D& b) {
+    return a.x() < b.x() || (a.x() == b.x() && a.y() < b.y());
+  });
+  std::vector<Point2D> places;
+  for (const Point2D& p : points) {
+    const bool seen =
+        std::any_of(places.rbegin(), places.rend(), [&](const Point2D& q) { return p == q; });
+    if (!seen) places.push_back(p);
+  }
+  return places;
+}
+
+std::string key(const char* what, Kind kind, int n) {
+  return std::string(what) + "/" + name_of(kind) + "/" + std::to_string(n);
+}
+
+void add(const std::string& name, std::function<void(benchmark::State&)> body) {
+  benchmark::RegisterBenchmark(name.c_str(), std::move(body))
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime();
+}
+
+void register_all() {
+  for (const int n : kSizes) {
+    for (const Kind kind : kKinds) {
+      add(key("has_intersections", kind, n).c_str(), [kind, n](benchmark::State& state) {
+        const auto& s = segments_of(kind, n);
+        for (auto _ : state) {
+          benchmark::DoNotOptimize(kelvra::has_intersections(s));
+        }
+      });
+      if (kind != Kind::kDisjoint) {
+        add(key("find_intersections", kind, n).c_str(), [kind, n](benchmark::State& state) {
+          const auto& s = segments_of(kind, n);
+          std::size_t found = 0;
+          for (auto _ : state) {
+            found = kelvra::find_intersections(s).size();
+            benchmark::DoNotOptimize(found);
+          }
+          state.counters["crossings"] = static_cast<double>(found);
+        });
+      }
+      if (n > kAllPairsLimit) continue;
+      add(key("all_pairs_has", kind, n).c_str(), [kind, n](benchmark::State& state) {
+        const auto& s = segments_of(kind, n);
+        for (auto _ : state) benchmark::DoNotOptimize(all_pairs_has(s));
+      });
+      if (kind != Kind::kDisjoint) {
+        add(key("all_pairs_find", kind, n).c_str(), [kind, n](benchmark::State& state) {
+          const auto& s = segments_of(kind, n);
+          std::size_t found = 0;
+          for (auto _ : state) {
+            found = all_pairs_find(s).size();
+            benchmark::DoNotOptimize(found);
+          }
+          state.counters["crossings"] = static_cast<double>(found);
+        });
+      }
+    }
+  }
+}
+
+// Keeps every run's real time (in ms) for the summary.
+class Collector : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      const double to_ms = benchmark::GetTimeUnitMultiplier(benchmark::kMillisecond) /
+                           benchmark::GetTimeUnitMultiplier(run.time_unit);
+      times_[run.benchmark_name()] = run.GetAdjustedRealTime() * to_ms;
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  double time(const std::string& name) const {
+    const auto it = times_.find(name);
+    return it == times_.end() ? -1.0 : it->second;
+  }
+
+ private:
+  std::map<std::string, double> times_;
+};
+
+// Measured, or estimated from kAllPairsLimit by n^2 growth.
+double all_pairs_time(const Collector& c, const char* what, Kind kind, int n, bool* estimated) {
+  *estimated = n > kAllPairsLimit;
+  if (!*estimated) return c.time(key(what, kind, n));
+  const double ratio = static_cast<double>(n) / kAllPairsLimit;
+  return c.time(key(what, kind, kAllPairsLimit)) * ratio * ratio;
+}
+
+void print_summary(const Collector& c) {
+  std::printf(
+      "\nSummary (real time per call, ms; all-pairs at n > %d estimated by n^2, "
+      "marked ~):\n",
+      kAllPairsLimit);
+  std::printf("%-22s %-9s %8s %12s %13s %10s\n", "function", "set", "n", "sweep", "all pairs",
+              "speed-up");
+  for (const char* what : {"find_intersections", "has_intersections"}) {
+    const std::string reference = std::string("all_pairs_") + (what[0] == 'f' ? "find" : "has");
+    for (const Kind kind : kKinds) {
+      if (what[0] == 'f' && kind == Kind::kDisjoint) continue;
+      for (const int n : kSizes) {
+        bool estimated = false;
+        const double sweep = c.time(key(what, kind, n));
+        const double pairs = all_pairs_time(c, reference.c_str(), kind, n, &estimated);
+        std::printf("%-22s %-9s %8d %12.3f %s%12.3f %9.1fx\n", what, name_of(kind), n, sweep,
+                    estimated ? "~" : " ", pairs, pairs / sweep);
+      }
+    }
+  }
+  std::printf(
+      "\nGrowth of the sweep from n = 10,000 to 100,000 (n log n would give about "
+      "12.5):\n");
+  for (const char* what : {"find_intersections", "has_intersections"}) {
+    for (const Kind kind : kKinds) {
+      if (what[0] == 'f' && kind == Kind::kDisjoint) continue;
+      std::printf("  %-20s %-9s x%.1f\n", what, name_of(kind),
+                  c.time(key(what, kind, 100'000)) / c.time(key(what, kind, 10'000)));
+    }
+  }
+  const double speedup = c.time(key("all_pairs_find", Kind::kSparse, 10'000)) /
+                         c.time(key("find_intersections", Kind::kSparse, 10'000));
+  const double growth = c.time(key("find_intersections", Kind::kSparse, 100'000)) /
+                        c.time(key("find_intersections", Kind::kSparse, 10'000));
+  std::printf(
+      "\nTargets: find_intersections sparse n = 10,000 vs all pairs: %.1fx (>= 20: %s); "
+      "10,000 -> 100,000 sparse: x%.1f (<= 15: %s)\n",
+      speedup, speedup >= 20 ? "met" : "MISSED", growth, growth <= 15 ? "met" : "MISSED");
+
+  std::printf("\nSame places found by the sweep and by all pairs:\n");
+  for (const Kind kind : {Kind::kSparse, Kind::kDense}) {
+    for (const int n : kSizes) {
+      if (n > kAllPairsLimit) continue;
+      const auto& s = segments_of(kind, n);
+      const std::vector<Point2D> sweep = kelvra::find_intersections(s);
+      const std::vector<Point2D> pairs = all_pairs_find(s);
+      const bool same =
+          sweep.size() == pairs.size() && std::equal(sweep.begin(), sweep.end(), pairs.begin());
+      std::printf("  %-9s %6d: sweep %zu, all pairs %zu: %s\n", name_of(kind), n, sweep.size(),
+                  pairs.size(), same ? "same" : "DIFFERENT");
+    }
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  register_all();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  Collector collector;
+  benchmark::RunSpecifiedBenchmarks(&collector);
+  benchmark::Shutdown();
+  print_summary(collector);
+  return 0;
+}

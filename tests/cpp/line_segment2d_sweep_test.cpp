@@ -1,0 +1,422 @@
+// The sweeps over lists of segments: the test has_intersections (with its
+// pair test intersect) and the search find_intersections, over vectors and
+// over polygon-ring views, checked against an all-pairs search.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "kelvra/calc_utils2d.h"
+#include "kelvra/constants.h"
+#include "kelvra/line_segment2d.h"
+#include "kelvra/utils.h"
+#include "test_support.h"
+
+namespace kelvra {
+namespace {
+
+using testing::captured_stderr;
+using testing::error_of;
+using testing::PrecisionGuard;
+
+using Segments = std::vector<LineSegment2D>;
+
+LineSegment2D Seg(double x1, double y1, double x2, double y2) {
+  return LineSegment2D(Point2D(x1, y1), Point2D(x2, y2));
+}
+
+bool share_end_point(const LineSegment2D& p, const LineSegment2D& q) {
+  return p.First() == q.First() || p.First() == q.Last() || p.Last() == q.First() ||
+         p.Last() == q.Last();
+}
+
+// Every crossing of every pair that shares no end point, with the pair, in
+// exact x-then-y order.
+struct PairCrossing {
+  Point2D point;
+  std::size_t a;
+  std::size_t b;
+};
+std::vector<PairCrossing> all_pairs(const Segments& s) {
+  std::vector<PairCrossing> found;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    for (std::size_t j = i + 1; j < s.size(); ++j) {
+      if (share_end_point(s[i], s[j])) continue;
+      if (const auto p = s[i].Intersection(s[j])) found.push_back({std::get<Point2D>(*p), i, j});
+    }
+  }
+  std::sort(found.begin(), found.end(), [](const PairCrossing& u, const PairCrossing& v) {
+    return u.point.x() < v.point.x() || (u.point.x() == v.point.x() && u.point.y() < v.point.y());
+  });
+  return found;
+}
+
+// The search finds each place once; in general position each place is one
+// pair, so both lists must match point by point (the search computes a point
+// on either segment's line, hence the small slack) and pair by pair.
+void expect_same_as_all_pairs(const Segments& s) {
+  // The search orders places within eps in x by y; compare in exact order.
+  std::vector<IntersectionEvent2D> sweep = find_intersections_impl(s);
+  std::sort(sweep.begin(), sweep.end(), [](const auto& u, const auto& v) {
+    return u.point.x() < v.point.x() || (u.point.x() == v.point.x() && u.point.y() < v.point.y());
+  });
+  const std::vector<PairCrossing> pairs = all_pairs(s);
+  ASSERT_EQ(sweep.size(), pairs.size());
+  for (std::size_t i = 0; i < sweep.size(); ++i) {
+    SCOPED_TRACE(pairs[i].point.ToWkt());
+    EXPECT_NEAR(sweep[i].point.x(), pairs[i].point.x(), 1e-9);
+    EXPECT_NEAR(sweep[i].point.y(), pairs[i].point.y(), 1e-9);
+    std::vector<std::size_t> ids = sweep[i].segments;
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(ids, (std::vector<std::size_t>{pairs[i].a, pairs[i].b}));
+  }
+}
+
+void expect_points(const std::vector<Point2D>& got, const std::vector<Point2D>& want) {
+  ASSERT_EQ(got.size(), want.size());
+  for (std::size_t i = 0; i < got.size(); ++i) {
+    EXPECT_NEAR(got[i].x(), want[i].x(), 1e-9) << i;
+    EXPECT_NEAR(got[i].y(), want[i].y(), 1e-9) << i;
+  }
+}
+
+struct SweepCase {
+  const char* name;
+  Segments segments;
+  bool has;
+  std::vector<Point2D> found;
+};
+
+TEST(SegmentSweep, DocumentedCases) {
+  const SweepCase cases[] = {
+      {"cross", {Seg(0, 0, 2, 2), Seg(0, 2, 2, 0)}, true, {Point2D(1, 1)}},
+      {"three through one point",
+       {Seg(0, 0, 2, 2), Seg(0, 2, 2, 0), Seg(1, 0, 1, 2)},
+       true,
+       {Point2D(1, 1)}},
+      {"shared end point", {Seg(0, 0, 2, 2), Seg(2, 2, 4, 0)}, false, {}},
+      {"end point on the other", {Seg(0, 0, 4, 0), Seg(2, 0, 2, 3)}, true, {Point2D(2, 0)}},
+      // The test measures the tolerance on the cross product 4 * 0.0005, the
+      // search on the vertical segment's fraction -0.000167.
+      {"end point near the other", {Seg(0, 0, 4, 0), Seg(2, 0.0005, 2, 3)}, false, {Point2D(2, 0)}},
+      {"collinear overlap", {Seg(0, 0, 4, 0), Seg(2, 0, 6, 0)}, true, {}},
+      {"parallel", {Seg(0, 0, 4, 0), Seg(0, 2, 4, 2)}, false, {}},
+      {"lines cross beyond an end", {Seg(0, 0, 10, 0), Seg(5, 1, 20, -1)}, false, {}},
+      {"wholly below", {Seg(0, 0, 10, 0), Seg(2, -1, 4, -3)}, false, {}},
+      // Documented to find only (5, 0.5): after the swap at x = 5.001 the tie
+      // rule kept segment 0 below segment 1, and segment 2 never met segment
+      // 1. Past the crossing the new order holds, so (9.5, 0.05) is found.
+      {"crossing after a swap within the tolerance",
+       {Seg(0, 0, 10, 1), Seg(0, 1, 10, 0), Seg(6, 0.05, 10, 0.05)},
+       true,
+       {Point2D(5, 0.5), Point2D(9.5, 0.05)}},
+      {"the same without segment 0",
+       {Seg(0, 1, 10, 0), Seg(6, 0.05, 10, 0.05)},
+       true,
+       {Point2D(9.5, 0.05)}},
+  };
+  for (const SweepCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(has_intersections(c.segments), c.has);
+    expect_points(find_intersections(c.segments), c.found);
+  }
+}
+
+TEST(SegmentSweep, ThreeSegmentsThroughOnePointMakeOneRecord) {
+  const Segments s{Seg(0, 0, 2, 2), Seg(0, 2, 2, 0), Seg(1, 0, 1, 2)};
+  const std::vector<IntersectionEvent2D> found = find_intersections_impl(s);
+  ASSERT_EQ(found.size(), 1u);
+  std::vector<std::size_t> ids = found[0].segments;
+  std::sort(ids.begin(), ids.end());
+  EXPECT_EQ(ids, (std::vector<std::size_t>{0, 1, 2}));
+}
+
+TEST(SegmentSweep, PairTestIsSymmetric) {
+  const std::pair<LineSegment2D, LineSegment2D> pairs[] = {
+      {Seg(0, 0, 2, 2), Seg(0, 2, 2, 0)},    {Seg(0, 0, 4, 0), Seg(2, 0, 6, 0)},
+      {Seg(0, 0, 4, 0), Seg(5, 0, 6, 0)},    {Seg(0, 0, 4, 0), Seg(2, 0.0005, 2, 3)},
+      {Seg(0, 0, 10, 0), Seg(5, 1, 20, -1)}, {Seg(3, 3, 1, 1), Seg(1, 3, 3, 1)},
+  };
+  const bool expected[] = {true, true, true, false, false, true};
+  for (std::size_t i = 0; i < std::size(pairs); ++i) {
+    EXPECT_EQ(intersect(pairs[i].first, pairs[i].second), expected[i]) << i;
+    EXPECT_EQ(intersect(pairs[i].second, pairs[i].first), expected[i]) << i;
+  }
+}
+
+TEST(SegmentSweep, Errors) {
+  const Segments one{Seg(0, 0, 1, 1)};
+  EXPECT_EQ(error_of([&] { has_intersections(one); }),
+            "provided less than 2 segments, cannot check for intersections");
+  EXPECT_EQ(error_of([&] { find_intersections(one); }),
+            "less than 2 segments provided, cannot check for intersections");
+  EXPECT_THROW(has_intersections({}), std::invalid_argument);
+  EXPECT_THROW(find_intersections({}), std::invalid_argument);
+
+  // A segment whose ends coincide: the test lets it take part, the search
+  // fails as it tests it.
+  const Segments point{Seg(1, 1, 1, 1), Seg(0, 0, 2, 2)};
+  EXPECT_TRUE(has_intersections(point));
+  EXPECT_EQ(error_of([&] { find_intersections(point); }),
+            "point POINT (1 1) and POINT (1 1) are too close with 3 decimals precision");
+
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  for (const Segments& bad : {Segments{Seg(0, 0, 1, 1), Seg(0, kNaN, 1, 0)},
+                              Segments{Seg(0, 0, 1, 1), Seg(0, 1, kInf, 0)}}) {
+    EXPECT_EQ(error_of([&] { has_intersections(bad); }), "non-finite coordinate in segment 1");
+    EXPECT_EQ(error_of([&] { find_intersections(bad); }), "non-finite coordinate in segment 1");
+  }
+}
+
+TEST(SegmentSweep, PolygonRings) {
+  const std::vector<Point2D> square{Point2D(0, 0), Point2D(4, 0), Point2D(4, 4), Point2D(0, 4)};
+  const std::vector<Point2D> bow_tie{Point2D(0, 0), Point2D(2, 2), Point2D(2, 0), Point2D(0, 2)};
+  // Passes twice through (2, 1), where every pair shares an end point.
+  const std::vector<Point2D> pinched{Point2D(0, 0), Point2D(2, 1), Point2D(4, 0),
+                                     Point2D(4, 2), Point2D(2, 1), Point2D(0, 2)};
+  const std::vector<Point2D> two{Point2D(0, 0), Point2D(3, 1)};
+  EXPECT_FALSE(has_intersections_impl(SegmentRange2D{&square, true}));
+  EXPECT_TRUE(has_intersections_impl(SegmentRange2D{&bow_tie, true}));
+  EXPECT_FALSE(has_intersections_impl(SegmentRange2D{&pinched, true}));
+  EXPECT_FALSE(has_intersections_impl(SegmentRange2D{&two, true}));
+  EXPECT_TRUE(find_intersections_impl(SegmentRange2D{&square, true}).empty());
+  const std::vector<IntersectionEvent2D> crossing =
+      find_intersections_impl(SegmentRange2D{&bow_tie, true});
+  ASSERT_EQ(crossing.size(), 1u);
+  EXPECT_TRUE(crossing[0].point == Point2D(1, 1));
+  EXPECT_EQ(error_of([&] {
+              has_intersections_impl(SegmentRange2D{&two, false});
+            }),
+            "provided less than 2 segments, cannot check for intersections");
+  const std::vector<Point2D> repeated{Point2D(0, 0), Point2D(1, 0), Point2D(1, 0), Point2D(2, 1)};
+  EXPECT_EQ(error_of([&] {
+              find_intersections_impl(SegmentRange2D{&repeated, false});
+            }),
+            "point POINT (1 0) and POINT (1 0) are too close with 3 decimals precision");
+}
+
+// Inputs on which the documented steps lose crossings; each is now found, as
+// all pairs find it.
+TEST(SegmentSweep, CrossingsTheDocumentedStepsLose) {
+  const SweepCase cases[] = {
+      // C and D cross at x = 5.00025, within eps after A and B at x = 5:
+      // that swap moves x to 5.001, and a guard "x past the crossing" would
+      // skip theirs, leaving D above C, so E would never meet C.
+      {"crossing within eps after a swap",
+       {Seg(0, -1, 10, 1), Seg(0, 1, 10, -1), Seg(0, 9, 14, 11.8), Seg(0, 11.0001, 14, 8.2001),
+        Seg(6, 12, 10, 10.5)},
+       true,
+       {}},
+      // A vertical segment sits at its middle height: its neighbours alone
+      // would give two of its eight crossings.
+      {"vertical segment",
+       {Seg(5, 0, 5, 10), Seg(0, 1, 10, 1.5), Seg(0, 2, 10, 2.5), Seg(0, 3, 10, 3.5),
+        Seg(0, 4, 10, 4.5), Seg(0, 5, 10, 5.5), Seg(0, 6, 10, 6.5), Seg(0, 7, 10, 7.5),
+        Seg(0, 8, 10, 8.5)},
+       true,
+       {}},
+      // Segments starting and ending on a vertical one.
+      {"T-junctions on a vertical segment",
+       {Seg(5, 0, 5, 10), Seg(5, 2, 9, 3), Seg(1, 7, 5, 6), Seg(0, 5, 10, 5.2)},
+       true,
+       {}},
+      // The steep segment starts less than eps after the event at x = 10; at
+      // x = 10 its line extended backwards stands above the segment at 5.5,
+      // which it never crosses, and would hide the one at 4 that it does.
+      {"steep segment starting within eps of an event",
+       {Seg(10, -100, 20, -100), Seg(0, 5.5, 20, 5.5), Seg(0, 4, 20, 4),
+        Seg(10.0008, 5, 10.0108, -5)},
+       true,
+       {}},
+      // The swap at x = 10 moves x to 10.001; the steep segment starting at
+      // 10.0002 goes in at its height there, already past both segments it
+      // crosses before that x, and only the nearer one is its neighbour.
+      {"steep segment starting within eps after a swap",
+       {Seg(0, -1, 20, 1), Seg(0, 1, 20, -1), Seg(0, 49.3, 20, 49.3), Seg(0, 49.5, 20, 49.5),
+        Seg(10.0002, 50, 10.0102, 40)},
+       true,
+       {}},
+      // The steep segment crosses both within eps in x before its end, whose
+      // RIGHT event, lower, goes first: it leaves before its swap with the
+      // first one could make it meet the second.
+      {"steep segment crossing within eps before its end",
+       {Seg(0, 0.8, 20, 0.8), Seg(0, 0.5, 20, 0.5), Seg(9.99, 10, 10, 0)},
+       true,
+       {}},
+      // The ends of segment 0 lie within eps in x; among these events the
+      // tolerant order is not transitive and the heap hands out its RIGHT
+      // event before its LEFT one.
+      {"right event before left event",
+       {Seg(0.0009, 0, 0, 5), Seg(-1, 2, 1, 2.5), Seg(0.0025, -1, 3.0025, -0.5),
+        Seg(-0.0005, 10, 2.9995, 10.5), Seg(0.0018, -3, 3.0018, -2.5)},
+       true,
+       {}},
+  };
+  for (const SweepCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string log;
+    bool has = false;
+    log = captured_stderr([&] { has = has_intersections(c.segments); });
+    EXPECT_EQ(has, c.has);
+    EXPECT_EQ(log, "");
+    expect_same_as_all_pairs(c.segments);
+  }
+  // The crossing that the guard would skip, and the one it would lose.
+  const std::vector<Point2D> points = find_intersections(cases[0].segments);
+  ASSERT_EQ(points.size(), 3u);
+  EXPECT_NEAR(points[1].x(), 5.00025, 1e-9);
+  EXPECT_NEAR(points[2].y(), 9 + 0.2 * points[2].x(), 1e-9);
+  EXPECT_EQ(find_intersections(cases[1].segments).size(), 8u);
+}
+
+// Random real segments, long enough for about 20 crossings each: steep
+// segments, crossings within eps of each other in x and near-triple points
+// are common. Every crossing away from the ends (where the tolerance decides
+// touching) is found, and nothing else.
+TEST(SegmentSweep, FindsEveryCrossingAwayFromTheEndsInDenseSets) {
+  for (const unsigned seed : {1u, 2u, 4u, 17u, 33u}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937_64 rng(seed);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const int n = seed == 33 ? 1000 : 400;
+    const double half = 0.5 * std::sqrt(20.0 * 3.141592653589793 * 1e6 / n);
+    Segments s;
+    for (int i = 0; i < n; ++i) {
+      const double x = 1000 * unit(rng), y = 1000 * unit(rng), turn = 6.283185307179586 * unit(rng);
+      const double dx = half * std::cos(turn), dy = half * std::sin(turn);
+      s.push_back(Seg(x - dx, y - dy, x + dx, y + dy));
+    }
+    std::vector<Point2D> found = find_intersections(s);
+    std::sort(found.begin(), found.end(),
+              [](const Point2D& a, const Point2D& b) { return a.x() < b.x(); });
+    const auto has = [&](const Point2D& p) {
+      auto it = std::lower_bound(found.begin(), found.end(), p.x() - 0.002,
+                                 [](const Point2D& q, double x) { return q.x() < x; });
+      for (; it != found.end() && it->x() <= p.x() + 0.002; ++it) {
+        if (*it == p) return true;
+      }
+      return false;
+    };
+    std::size_t pairs = 0;
+    int missed = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+      for (std::size_t j = i + 1; j < s.size(); ++j) {
+        double sc = 0, tc = 0;
+        const auto p = s[i].ToLine().Intersection(s[j].ToLine(), sc, tc);
+        if (!p || !is_in_range(sc, 0, 1, 0.001) || !is_in_range(tc, 0, 1, 0.001)) continue;
+        ++pairs;
+        const bool away = sc > 0.01 && sc < 0.99 && tc > 0.01 && tc < 0.99;
+        if (away && !has(std::get<Point2D>(*p))) ++missed;
+      }
+    }
+    EXPECT_EQ(missed, 0);
+    EXPECT_LE(found.size(), pairs);
+    EXPECT_GT(found.size(), 10u * s.size());
+  }
+}
+
+// Where crossing x + eps rounds back to crossing x (coordinates near 1e15 at
+// precision 3, or a tolerance of 0), re-inserting a pair cannot move past its
+// crossing; the search must still end.
+TEST(SegmentSweep, EndsWhereTheToleranceIsBelowTheSpacingOfDoubles) {
+  const double big = 1e15;
+  const Segments cross{Seg(big, big, big + 8, big + 8), Seg(big, big + 8, big + 8, big)};
+  expect_points(find_intersections(cross), {Point2D(big + 4, big + 4)});
+
+  std::mt19937 rng(17);
+  std::uniform_real_distribution<double> coord(0, 1000), step(-40, 40);
+  for (const double offset : {0.0, big}) {
+    for (const int precision : {3, 400}) {
+      PrecisionGuard guard(precision);
+      Segments s;
+      for (int i = 0; i < 300; ++i) {
+        const double x = offset + coord(rng), y = offset + coord(rng);
+        s.push_back(Seg(x, y, x + step(rng), y + step(rng)));
+      }
+      EXPECT_FALSE(find_intersections(s).empty()) << offset << " " << precision;
+    }
+  }
+}
+
+// Random segments on an integer grid in general position: no two parallel,
+// no crossing near an end of either segment (which the tolerance could count
+// as touching or not), no two places within the tolerance of each other.
+// Verticals, steep segments and crossings close together in x all occur.
+Segments general_position(std::mt19937& rng, int n, int grid, int reach) {
+  const double eps = DOUBLE_EPSILON;
+  std::uniform_int_distribution<int> at(0, grid), offset(-reach, reach);
+  Segments s;
+  for (int tries = 0; static_cast<int>(s.size()) < n && tries < 100 * n; ++tries) {
+    const int x1 = at(rng), y1 = at(rng), x2 = x1 + offset(rng), y2 = y1 + offset(rng);
+    if (x1 == x2 && y1 == y2) continue;
+    const LineSegment2D t = Seg(x1, y1, x2, y2);
+    const bool fits = std::all_of(s.begin(), s.end(), [&](const LineSegment2D& u) {
+      const double ax = x2 - x1, ay = y2 - y1;
+      const double bx = u.Last().x() - u.First().x(), by = u.Last().y() - u.First().y();
+      const double cross = ax * by - ay * bx;
+      if (cross == 0) return false;
+      const double wx = u.First().x() - x1, wy = u.First().y() - y1;
+      const double sc = (wx * by - wy * bx) / cross, tc = (wx * ay - wy * ax) / cross;
+      const double margin = std::max(2 * eps, 0.01);  // as a fraction of the segment
+      const auto near_end = [&](double f) {
+        return std::fabs(f) < margin || std::fabs(f - 1) < margin;
+      };
+      const auto within = [&](double f) { return f > -2 * margin && f < 1 + 2 * margin; };
+      return !(near_end(sc) && within(tc)) && !(near_end(tc) && within(sc));
+    });
+    if (fits) s.push_back(t);
+  }
+  const std::vector<PairCrossing> places = all_pairs(s);
+  for (std::size_t i = 0; i < places.size(); ++i) {
+    for (std::size_t j = i + 1;
+         j < places.size() && places[j].point.x() - places[i].point.x() < 10 * eps; ++j) {
+      if (std::fabs(places[j].point.y() - places[i].point.y()) < 10 * eps) return {};
+    }
+  }
+  return s;
+}
+
+TEST(SegmentSweep, FindsWhatAllPairsFindInGeneralPosition) {
+  struct Config {
+    int precision;
+    int sets;
+    int n;
+    int grid;
+    int reach;
+  };
+  const Config configs[] = {
+      {3, 40, 60, 1000, 1000},                        // long segments, many crossings
+      {3, 40, 80, 1000, 300},  {3, 40, 60, 100, 30},  // short, and a coarse grid
+      {3, 6, 250, 1000, 1000},                        // dense: crossings close together in x
+      {6, 20, 80, 1000, 500},  {1, 20, 60, 10000, 3000},
+  };
+  int checked = 0;
+  int crossings = 0;
+  for (const Config& config : configs) {
+    PrecisionGuard guard(config.precision);
+    std::mt19937 rng(static_cast<unsigned>(config.n * 7919 + config.grid + config.precision));
+    for (int set = 0; set < config.sets; ++set) {
+      const Segments s = general_position(rng, config.n, config.grid, config.reach);
+      if (s.empty()) continue;
+      SCOPED_TRACE("precision " + std::to_string(config.precision) + " n " +
+                   std::to_string(config.n) + " set " + std::to_string(set));
+      expect_same_as_all_pairs(s);
+      EXPECT_EQ(has_intersections(s), !all_pairs(s).empty());
+      ++checked;
+      crossings += static_cast<int>(all_pairs(s).size());
+    }
+  }
+  EXPECT_GT(checked, 120);
+  EXPECT_GT(crossings, 10000);
+}
+
+}  // namespace
+}  // namespace kelvra
