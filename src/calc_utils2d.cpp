@@ -528,9 +528,9 @@ void BlockedIdList::insert(std::size_t rank, std::size_t id) {
     renumber();
   }
   // The end goes into the last block; any other rank into the block holding it.
-  const Located where =
-      rank == size_ ? Located{order_.size() - 1, size_ - blocks_[order_.back()].size()}
-                    : locate(rank);
+  const Located where = rank == size_
+                            ? Located{order_.size() - 1, size_ - blocks_[order_.back()].size()}
+                            : locate(rank);
   const std::uint32_t block = order_[where.slot];
   std::vector<std::size_t>& entries = blocks_[block];
   entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(rank - where.start), id);
@@ -705,7 +705,8 @@ SweepLineNeighbors SweepLine2D<T>::Add(std::size_t id, double eps) {
   const std::size_t p = LowerBound(id, eps);
   // Only this one position is compared: an id active elsewhere goes in again.
   if (p < active_.size() && active_.at(p) == id) {
-    throw std::logic_error("Attempted to insert a segment into the sweep line that is already active");
+    throw std::logic_error(
+        "Attempted to insert a segment into the sweep line that is already active");
   }
   active_.insert(p, id);
   return Get(id, eps);
@@ -845,8 +846,8 @@ std::vector<IntersectionEvent2D> find_intersections_impl(const T& segments) {
   // Tests `id` against the run below rank `down` and above rank `up`
   // (inclusive; none for no side) whose heights at x lie within [low, high],
   // only the segments `wanted` picks.
-  const auto walk_run = [&](std::size_t id, std::size_t down, std::size_t up, double x,
-                            double low, double high, const auto& wanted) {
+  const auto walk_run = [&](std::size_t id, std::size_t down, std::size_t up, double x, double low,
+                            double high, const auto& wanted) {
     const auto inside = [&](std::size_t r) {
       const double y = height_at(prepared(id_at(r)), x, eps);
       return compare(y, low, eps) != -1 && compare(y, high, eps) != 1;
@@ -945,9 +946,9 @@ std::vector<IntersectionEvent2D> find_intersections_impl(const T& segments) {
       low = std::min(before_end, g.right.y());
       high = std::max(before_end, g.right.y());
     }
-    walk_run(id, r.below ? rank_of(r.below->first) : none,
-             r.above ? rank_of(r.above->first) : none, is_upright(id) ? g.left.x() : line.GetX(),
-             low, high, [](std::size_t) { return true; });
+    walk_run(id, r.below ? rank_of(r.below->first) : none, r.above ? rank_of(r.above->first) : none,
+             is_upright(id) ? g.left.x() : line.GetX(), low, high,
+             [](std::size_t) { return true; });
   };
 
   while (!queue.Empty()) {
@@ -977,11 +978,13 @@ std::vector<IntersectionEvent2D> find_intersections_impl(const T& segments) {
       if (compare(line.GetX(), e.point.x(), eps) != 1) line.SetX(e.point.x() + eps);
       const SweepLineNeighbors r1 = line.Add(e.segment, eps);
       if (!r1.current) {
-        throw std::logic_error("Could not add the segment corresponding NEW SEG1 in the sweep line");
+        throw std::logic_error(
+            "Could not add the segment corresponding NEW SEG1 in the sweep line");
       }
       const SweepLineNeighbors r2 = line.Add(other, eps);
       if (!r2.current) {
-        throw std::logic_error("Could not add the segment corresponding NEW SEG2 in the sweep line");
+        throw std::logic_error(
+            "Could not add the segment corresponding NEW SEG2 in the sweep line");
       }
       // r1 was taken before `other` went back in: the neighbour above
       // e.segment without it.

@@ -360,14 +360,16 @@ class SweepLine2D {
 template <class T>
 bool has_intersections_impl(const T& segments);
 
-// Bentley-Ottmann: every place where two segments that share no end point
+// Bentley-Ottmann: the places where two segments that share no end point
 // cross in a single point (LineSegment2D::Intersection), once per place, in
-// x-then-y order, with the segments recorded there. Each pair is re-ordered at
-// most once, so the search always ends. Throws std::invalid_argument "less
-// than 2 segments provided, cannot check for intersections" and, for a NaN or
-// infinite coordinate, "non-finite coordinate in segment <i>"; a segment whose
-// end points are equal within the tolerance makes the first crossing test with
-// it throw Line2D::Make's error.
+// x-then-y order, with the segments recorded there in order of first mention.
+// Every crossing inside both segments is found, as an all-pairs search finds
+// it; a touch within the tolerance beyond an end is found where the sweep
+// meets it. Each pair is re-ordered at most once, so the search always ends.
+// Throws std::invalid_argument "less than 2 segments provided, cannot check
+// for intersections" and, for a NaN or infinite coordinate, "non-finite
+// coordinate in segment <i>"; a segment whose end points are equal within the
+// tolerance makes the first crossing test with it throw Line2D::Make's error.
 template <class T>
 std::vector<IntersectionEvent2D> find_intersections_impl(const T& segments);
 

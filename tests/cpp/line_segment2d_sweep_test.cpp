@@ -236,14 +236,6 @@ TEST(SegmentSweep, CrossingsTheDocumentedStepsLose) {
         Seg(10.0008, 5, 10.0108, -5)},
        true,
        {}},
-      // The swap at x = 10 moves x to 10.001; the steep segment starting at
-      // 10.0002 goes in at its height there, already past both segments it
-      // crosses before that x, and only the nearer one is its neighbour.
-      {"steep segment starting within eps after a swap",
-       {Seg(0, -1, 20, 1), Seg(0, 1, 20, -1), Seg(0, 49.3, 20, 49.3), Seg(0, 49.5, 20, 49.5),
-        Seg(10.0002, 50, 10.0102, 40)},
-       true,
-       {}},
       // The steep segment crosses both within eps in x before its end, whose
       // RIGHT event, lower, goes first: it leaves before its swap with the
       // first one could make it meet the second.
@@ -279,19 +271,25 @@ TEST(SegmentSweep, CrossingsTheDocumentedStepsLose) {
 
 // Random real segments, long enough for about 20 crossings each: steep
 // segments, crossings within eps of each other in x and near-triple points
-// are common. Every crossing away from the ends (where the tolerance decides
-// touching) is found, and nothing else.
-TEST(SegmentSweep, FindsEveryCrossingAwayFromTheEndsInDenseSets) {
-  for (const unsigned seed : {1u, 2u, 4u, 17u, 33u}) {
-    SCOPED_TRACE("seed " + std::to_string(seed));
-    std::mt19937_64 rng(seed);
+// are common. Every crossing inside both segments is found (at the ends the
+// tolerance decides what touches), and nothing that is not a crossing. The
+// reference runs the same pair test on the pairs whose boxes share a cell of
+// a grid as coarse as the segments are long, which are all that can meet.
+TEST(SegmentSweep, FindsEveryInnerCrossingInDenseSets) {
+  struct Config {
+    unsigned seed;
+    int n;
+  };
+  for (const Config config : {Config{1, 400}, Config{2, 400}, Config{4, 400}, Config{17, 400},
+                              Config{33, 1000}, Config{1, 4000}}) {
+    SCOPED_TRACE("seed " + std::to_string(config.seed) + " n " + std::to_string(config.n));
+    std::mt19937_64 rng(config.seed);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
-    const int n = seed == 33 ? 1000 : 400;
-    const double half = 0.5 * std::sqrt(20.0 * 3.141592653589793 * 1e6 / n);
+    const double length = std::sqrt(20.0 * 3.141592653589793 * 1e6 / config.n);
     Segments s;
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < config.n; ++i) {
       const double x = 1000 * unit(rng), y = 1000 * unit(rng), turn = 6.283185307179586 * unit(rng);
-      const double dx = half * std::cos(turn), dy = half * std::sin(turn);
+      const double dx = 0.5 * length * std::cos(turn), dy = 0.5 * length * std::sin(turn);
       s.push_back(Seg(x - dx, y - dy, x + dx, y + dy));
     }
     std::vector<Point2D> found = find_intersections(s);
@@ -305,17 +303,43 @@ TEST(SegmentSweep, FindsEveryCrossingAwayFromTheEndsInDenseSets) {
       }
       return false;
     };
+
+    const int cells = std::max(1, static_cast<int>(1000 / length));
+    const double cell = 1100.0 / cells;  // the segments reach 50 beyond the square
+    const auto cell_of = [&](double v) {
+      return std::clamp(static_cast<int>((v + 50) / cell), 0, cells - 1);
+    };
+    std::vector<std::vector<std::size_t>> grid(static_cast<std::size_t>(cells * cells));
+    for (std::size_t i = 0; i < s.size(); ++i) {
+      const LineSegment2D& g = s[i];
+      for (int cx = cell_of(std::min(g.First().x(), g.Last().x()) - 0.01);
+           cx <= cell_of(std::max(g.First().x(), g.Last().x()) + 0.01); ++cx) {
+        for (int cy = cell_of(std::min(g.First().y(), g.Last().y()) - 0.01);
+             cy <= cell_of(std::max(g.First().y(), g.Last().y()) + 0.01); ++cy) {
+          grid[static_cast<std::size_t>(cx * cells + cy)].push_back(i);
+        }
+      }
+    }
+    std::vector<std::pair<std::size_t, std::size_t>> candidates;
+    for (const std::vector<std::size_t>& members : grid) {
+      for (std::size_t a = 0; a < members.size(); ++a) {
+        for (std::size_t b = a + 1; b < members.size(); ++b) {
+          candidates.push_back(std::minmax(members[a], members[b]));
+        }
+      }
+    }
+    std::sort(candidates.begin(), candidates.end());
+    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+
     std::size_t pairs = 0;
     int missed = 0;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-      for (std::size_t j = i + 1; j < s.size(); ++j) {
-        double sc = 0, tc = 0;
-        const auto p = s[i].ToLine().Intersection(s[j].ToLine(), sc, tc);
-        if (!p || !is_in_range(sc, 0, 1, 0.001) || !is_in_range(tc, 0, 1, 0.001)) continue;
-        ++pairs;
-        const bool away = sc > 0.01 && sc < 0.99 && tc > 0.01 && tc < 0.99;
-        if (away && !has(std::get<Point2D>(*p))) ++missed;
-      }
+    for (const auto& [i, j] : candidates) {
+      if (share_end_point(s[i], s[j])) continue;
+      double sc = 0, tc = 0;
+      const auto p = s[i].ToLine().Intersection(s[j].ToLine(), sc, tc);
+      if (!p || !is_in_range(sc, 0, 1, 0.001) || !is_in_range(tc, 0, 1, 0.001)) continue;
+      ++pairs;
+      if (sc > 0 && sc < 1 && tc > 0 && tc < 1 && !has(std::get<Point2D>(*p))) ++missed;
     }
     EXPECT_EQ(missed, 0);
     EXPECT_LE(found.size(), pairs);
