@@ -108,8 +108,8 @@ TEST(EventQueue, ContainsFindsTheSameEventAndTheSamePairNamedTheOtherWay) {
   EXPECT_FALSE(queue.Contains(Crossing(1, 1, 3, 5)));
 }
 
-// The spec's queue: a std::priority_queue under std::greater, with Contains
-// as a scan of its storage.
+// The plain reference queue: a std::priority_queue under std::greater, with
+// Contains as a linear scan of its storage.
 struct ScanQueue : std::priority_queue<Event2D, std::vector<Event2D>, std::greater<Event2D>> {
   bool contains(const Event2D& e) const {
     return std::any_of(c.begin(), c.end(), [&](const Event2D& q) {

@@ -94,7 +94,7 @@ struct SweepCase {
   std::vector<Point2D> found;
 };
 
-TEST(SegmentSweep, DocumentedCases) {
+TEST(SegmentSweep, TouchingOverlapAndCrossingCases) {
   const SweepCase cases[] = {
       {"cross", {Seg(0, 0, 2, 2), Seg(0, 2, 2, 0)}, true, {Point2D(1, 1)}},
       {"three through one point",
@@ -110,9 +110,10 @@ TEST(SegmentSweep, DocumentedCases) {
       {"parallel", {Seg(0, 0, 4, 0), Seg(0, 2, 4, 2)}, false, {}},
       {"lines cross beyond an end", {Seg(0, 0, 10, 0), Seg(5, 1, 20, -1)}, false, {}},
       {"wholly below", {Seg(0, 0, 10, 0), Seg(2, -1, 4, -3)}, false, {}},
-      // Documented to find only (5, 0.5): after the swap at x = 5.001 the tie
-      // rule kept segment 0 below segment 1, and segment 2 never met segment
-      // 1. Past the crossing the new order holds, so (9.5, 0.05) is found.
+      // A tie rule that evaluates at the middle of the common x-range would
+      // keep segment 0 below segment 1 after the swap at x = 5.001, and
+      // segment 2 would never meet segment 1. Past the crossing the new order
+      // holds, so (9.5, 0.05) is found.
       {"crossing after a swap within the tolerance",
        {Seg(0, 0, 10, 1), Seg(0, 1, 10, 0), Seg(6, 0.05, 10, 0.05)},
        true,
@@ -203,9 +204,9 @@ TEST(SegmentSweep, PolygonRings) {
             "point POINT (1 0) and POINT (1 0) are too close with 3 decimals precision");
 }
 
-// Inputs on which the documented steps lose crossings; each is now found, as
-// all pairs find it.
-TEST(SegmentSweep, CrossingsTheDocumentedStepsLose) {
+// Inputs on which a sweep that re-tests only the swapped pair's outer
+// neighbours loses crossings; each is found, as all pairs find it.
+TEST(SegmentSweep, CrossingsANaiveSweepLoses) {
   const SweepCase cases[] = {
       // C and D cross at x = 5.00025, within eps after A and B at x = 5:
       // that swap moves x to 5.001, and a guard "x past the crossing" would

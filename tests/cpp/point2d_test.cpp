@@ -83,13 +83,7 @@ TEST(Point2D, EveryReadFailureLogsTheTextAndThrows) {
   for (const std::string text :
        {"POINT (1 2 3)", "POINT (1,2)", "POINT 1 2", "POINT Z (1 2)", "VECTOR (1 2)", "",
         "POINT (1 x)", "POINT (1e400 2)", "POINT (1 2"}) {
-    std::string error;
-    const auto log = testing::captured_stderr(
-        [&] { error = testing::error_of([&] { Point2D::FromWkt(text); }); });
-    EXPECT_EQ(error, "failed to parse WKT") << text;
-    EXPECT_EQ(testing::log_lines(log, 'E'), 1) << log;
-    EXPECT_NE(log.find("point2d.cpp"), std::string::npos) << log;
-    EXPECT_NE(log.find("bad format of str " + text), std::string::npos) << log;
+    testing::ExpectWktRejected<Point2D>(text, "point2d.cpp");
   }
 }
 

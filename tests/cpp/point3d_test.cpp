@@ -56,13 +56,7 @@ TEST(Point3D, Wkt) {
   }
   for (const std::string text :
        {"POINT (1 2)", "POINT (1 2 3 4)", "POINT Z (1 2 3)", "VECTOR (1 2 3)"}) {
-    std::string error;
-    const auto log = testing::captured_stderr(
-        [&] { error = testing::error_of([&] { Point3D::FromWkt(text); }); });
-    EXPECT_EQ(error, "failed to parse WKT");
-    EXPECT_EQ(testing::log_lines(log, 'E'), 1);
-    EXPECT_NE(log.find("point3d.cpp"), std::string::npos);
-    EXPECT_NE(log.find("bad format of str " + text), std::string::npos);
+    testing::ExpectWktRejected<Point3D>(text, "point3d.cpp");
   }
 }
 
@@ -74,6 +68,7 @@ TEST_F(Point3DFile, RoundTrip) {
   const auto log = testing::captured_stderr(
       [&] { EXPECT_THROW(Point3D::FromFile(path("none")), std::runtime_error); });
   EXPECT_NE(log.find("point3d.cpp"), std::string::npos);
+  testing::ExpectBadPath(Point3D(1, -2, 3.5), path("none/p.wkt"));
 }
 
 }  // namespace

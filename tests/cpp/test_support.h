@@ -46,6 +46,32 @@ inline int log_lines(const std::string& output, char severity) {
   return count;
 }
 
+// T::FromWkt(text) throws "failed to parse WKT" after one ERROR line that
+// quotes the text and names `unit_file`.
+template <class T>
+void ExpectWktRejected(const std::string& text, const std::string& unit_file) {
+  SCOPED_TRACE(text);
+  std::string error;
+  const std::string log = captured_stderr([&] { error = error_of([&] { T::FromWkt(text); }); });
+  EXPECT_EQ(error, "failed to parse WKT");
+  EXPECT_EQ(log_lines(log, 'E'), 1);
+  EXPECT_NE(log.find("bad format of str " + text), std::string::npos);
+  EXPECT_NE(log.find(unit_file), std::string::npos);
+}
+
+// T::FromFile and value.ToFile on a path that cannot be opened log
+// "bad path <path>"; only FromFile throws.
+template <class T>
+void ExpectBadPath(const T& value, const std::string& missing) {
+  std::string error;
+  std::string log = captured_stderr([&] { error = error_of([&] { T::FromFile(missing); }); });
+  EXPECT_EQ(error, "failed to parse WKT");
+  EXPECT_NE(log.find("bad path " + missing), std::string::npos);
+  log = captured_stderr([&] { value.ToFile(missing); });
+  EXPECT_EQ(log_lines(log, 'E'), 1);
+  EXPECT_NE(log.find("bad path " + missing), std::string::npos);
+}
+
 // A fresh temporary folder per test.
 class TempDir : public ::testing::Test {
  protected:
