@@ -8,6 +8,7 @@
 #include "kelvra/line_segment2d.h"
 #include "kelvra/ray2d.h"
 #include "kelvra/utils.h"
+#include "linear_twins.h"
 
 namespace kelvra {
 
@@ -18,12 +19,12 @@ Line2D::Line2D(const Point2D& p, const Vector2D& v)
     : first_(p), last_(p + v), direction_(v.Normalize()) {}
 
 Line2D Line2D::Make(const Point2D& p1, const Point2D& p2) {
-  if (p1.AlmostEquals(p2, DOUBLE_EPSILON)) throw too_close_error(p1.ToWkt(), p2.ToWkt());
+  linear_twins::require_apart(p1, p2);
   return {p1, p2};
 }
 
 Line2D Line2D::Make(const Point2D& p, const Vector2D& v) {
-  if (compare(v.Length(), 0.0, DOUBLE_EPSILON) == 0) throw zero_direction_error();
+  linear_twins::require_direction(v);
   return {p, v};
 }
 

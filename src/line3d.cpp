@@ -4,6 +4,7 @@
 #include "kelvra/kelvra_log.h"
 #include "kelvra/utils.h"
 #include "linear3d.h"
+#include "linear_twins.h"
 
 namespace kelvra {
 
@@ -16,12 +17,12 @@ Line3D::Line3D(const Point3D& p, const Vector3D& v)
     : first_(p), last_(p + v), direction_(v.Normalize()) {}
 
 Line3D Line3D::Make(const Point3D& p1, const Point3D& p2) {
-  if (p1.AlmostEquals(p2, DOUBLE_EPSILON)) throw too_close_error(p1.ToWkt(), p2.ToWkt());
+  linear_twins::require_apart(p1, p2);
   return {p1, p2};
 }
 
 Line3D Line3D::Make(const Point3D& p, const Vector3D& v) {
-  if (compare(v.Length(), 0.0, DOUBLE_EPSILON) == 0) throw zero_direction_error();
+  linear_twins::require_direction(v);
   return {p, v};
 }
 

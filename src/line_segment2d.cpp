@@ -7,6 +7,7 @@
 #include "kelvra/constants.h"
 #include "kelvra/kelvra_log.h"
 #include "kelvra/utils.h"
+#include "linear_twins.h"
 
 namespace kelvra {
 
@@ -20,47 +21,30 @@ LineSegment2D::LineSegment2D(const Point2D& first, const Point2D& last)
     : first_(first), last_(last) {}
 
 LineSegment2D LineSegment2D::Make(const Point2D& first, const Point2D& last) {
-  if (first.AlmostEquals(last, DOUBLE_EPSILON)) throw too_close_error(first.ToWkt(), last.ToWkt());
+  linear_twins::require_apart(first, last);
   return {first, last};
 }
 
 double LineSegment2D::Length() const { return (last_ - first_).Length(); }
 
 bool LineSegment2D::AlmostEquals(const LineSegment2D& other, double tolerance) const {
-  return (first_.AlmostEquals(other.first_, tolerance) &&
-          last_.AlmostEquals(other.last_, tolerance)) ||
-         (first_.AlmostEquals(other.last_, tolerance) &&
-          last_.AlmostEquals(other.first_, tolerance));
+  return linear_twins::same_ends(first_, last_, other.first_, other.last_, tolerance);
 }
 
 Line2D LineSegment2D::ToLine() const { return Line2D::Make(first_, last_); }
 
 Point2D LineSegment2D::ProjectOnto(const Point2D& p) const {
-  const Vector2D u = (last_ - first_).Normalize();
-  const double along = (p - first_).Dot(u);
-  const double eps = DOUBLE_EPSILON;
-  // For coinciding end points u and `along` are NaN and both tests rank +1,
-  // which gives `last`.
-  if (compare(along, 0.0, eps) != 1) return first_;
-  if (compare(along, Length(), eps) != -1) return last_;
-  return first_ + u * along;
+  return linear_twins::project_onto_segment(first_, last_, p);
 }
 
 double LineSegment2D::DistanceTo(const Point2D& p) const { return (p - ProjectOnto(p)).Length(); }
 
-// A distance ratio, not a projection parameter: a point off the line by less
-// than the tolerance gets the ratio of its true distance from `first`.
 double LineSegment2D::Location(const Point2D& p) const {
-  if (!ToLine().Contains(p)) return std::numeric_limits<double>::infinity();
-  const Vector2D offset = p - first_;
-  return sign(offset.Dot(last_ - first_)) * offset.Length() / Length();
+  return linear_twins::location_on_segment(first_, last_, ToLine(), p);
 }
 
 Point2D LineSegment2D::Interpolate(double t) const {
-  const double eps = DOUBLE_EPSILON;
-  if (compare(t, 0.0, eps) == -1) return first_;
-  if (compare(t, 1.0, eps) == 1) return last_;
-  return first_ + (last_ - first_) * t;
+  return linear_twins::interpolate_segment(first_, last_, t);
 }
 
 bool LineSegment2D::IsLeft(const Point2D& p) const {
@@ -68,9 +52,7 @@ bool LineSegment2D::IsLeft(const Point2D& p) const {
 }
 
 bool LineSegment2D::Contains(const Point2D& p) const {
-  const double fraction = Location(p);
-  const double eps = DOUBLE_EPSILON;
-  return compare(fraction, 0.0, eps) != -1 && compare(fraction, 1.0, eps) != 1;
+  return linear_twins::fraction_within(Location(p));
 }
 
 // sc is the fraction along this segment; the point is computed on it.

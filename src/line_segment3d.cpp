@@ -6,6 +6,7 @@
 #include "kelvra/kelvra_log.h"
 #include "kelvra/utils.h"
 #include "linear3d.h"
+#include "linear_twins.h"
 
 namespace kelvra {
 
@@ -14,57 +15,37 @@ using linear3d::span_of;
 LineSegment3D::LineSegment3D(const Point3D& first, const Point3D& last)
     : first_(first), last_(last) {}
 
-LineSegment3D LineSegment3D::Make(const Point3D& p1, const Point3D& p2) {
-  if (p1.AlmostEquals(p2, DOUBLE_EPSILON)) throw too_close_error(p1.ToWkt(), p2.ToWkt());
-  return {p1, p2};
+LineSegment3D LineSegment3D::Make(const Point3D& first, const Point3D& last) {
+  linear_twins::require_apart(first, last);
+  return {first, last};
 }
 
 double LineSegment3D::Length() const { return (last_ - first_).Length(); }
 
 bool LineSegment3D::AlmostEquals(const LineSegment3D& other, double tolerance) const {
-  return (first_.AlmostEquals(other.first_, tolerance) &&
-          last_.AlmostEquals(other.last_, tolerance)) ||
-         (first_.AlmostEquals(other.last_, tolerance) &&
-          last_.AlmostEquals(other.first_, tolerance));
+  return linear_twins::same_ends(first_, last_, other.first_, other.last_, tolerance);
 }
 
 Line3D LineSegment3D::ToLine() const { return Line3D::Make(first_, last_); }
 
-// A degenerate segment has a NaN direction: both comparisons give +1 and
-// every point projects to `last`.
 Point3D LineSegment3D::ProjectOnto(const Point3D& p) const {
-  const double eps = DOUBLE_EPSILON;
-  const Vector3D d = (last_ - first_).Normalize();
-  const double s = (p - first_).Dot(d);
-  if (compare(s, 0.0, eps) != 1) return first_;
-  if (compare(s, Length(), eps) == -1) return first_ + d * s;
-  return last_;
+  return linear_twins::project_onto_segment(first_, last_, p);
 }
 
 double LineSegment3D::DistanceTo(const Point3D& p) const { return (p - ProjectOnto(p)).Length(); }
 
-// A fraction of the length, so the tolerance along the segment is relative
-// to its length while the one across it is the absolute one of the line.
 double LineSegment3D::Location(const Point3D& p) const {
-  if (!ToLine().Contains(p)) return std::numeric_limits<double>::infinity();
-  const Vector3D along = last_ - first_;
-  const Vector3D to_p = p - first_;
-  return sign(to_p.Dot(along)) * to_p.Length() / along.Length();
+  return linear_twins::location_on_segment(first_, last_, ToLine(), p);
 }
 
 Point3D LineSegment3D::Interpolate(double t) const {
-  const double eps = DOUBLE_EPSILON;
-  if (compare(t, 0.0, eps) == -1) return first_;
-  if (compare(t, 1.0, eps) == 1) return last_;
-  return first_ + (last_ - first_) * t;
+  return linear_twins::interpolate_segment(first_, last_, t);
 }
 
 LineSegment3D LineSegment3D::Flip() const { return {last_, first_}; }
 
 bool LineSegment3D::Contains(const Point3D& p) const {
-  const double eps = DOUBLE_EPSILON;
-  const double x = Location(p);
-  return compare(x, 0.0, eps) != -1 && compare(x, 1.0, eps) != 1;
+  return linear_twins::fraction_within(Location(p));
 }
 
 bool LineSegment3D::Intersects(const Line3D& line) const { return Intersection(line).has_value(); }

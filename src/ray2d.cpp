@@ -4,6 +4,7 @@
 #include "kelvra/kelvra_log.h"
 #include "kelvra/line_segment2d.h"
 #include "kelvra/utils.h"
+#include "linear_twins.h"
 
 namespace kelvra {
 
@@ -11,12 +12,12 @@ Ray2D::Ray2D(const Point2D& origin, const Vector2D& v)
     : origin_(origin), direction_(v.Normalize()) {}
 
 Ray2D Ray2D::Make(const Point2D& origin, const Vector2D& v) {
-  if (compare(v.Length(), 0.0, DOUBLE_EPSILON) == 0) throw zero_direction_error();
+  linear_twins::require_direction(v);
   return {origin, v};
 }
 
 bool Ray2D::IsAhead(const Point2D& p) const {
-  return compare(direction_.Dot(p - origin_), 0.0, DOUBLE_EPSILON) != -1;
+  return linear_twins::ahead_of(origin_, direction_, p);
 }
 
 bool Ray2D::IsBehind(const Point2D& p) const { return !IsAhead(p); }
@@ -29,9 +30,7 @@ bool Ray2D::AlmostEquals(const Ray2D& other, double tolerance) const {
 }
 
 Point2D Ray2D::ProjectOnto(const Point2D& p) const {
-  const double along = (p - origin_).Dot(direction_);
-  if (compare(along, 0.0, DOUBLE_EPSILON) != 1) return origin_;
-  return origin_ + direction_ * along;
+  return linear_twins::project_onto_ray(origin_, direction_, p);
 }
 
 double Ray2D::DistanceTo(const Point2D& p) const { return (p - ProjectOnto(p)).Length(); }

@@ -4,6 +4,7 @@
 #include "kelvra/kelvra_log.h"
 #include "kelvra/utils.h"
 #include "linear3d.h"
+#include "linear_twins.h"
 
 namespace kelvra {
 
@@ -13,13 +14,12 @@ Ray3D::Ray3D(const Point3D& origin, const Vector3D& v)
     : origin_(origin), direction_(v.Normalize()) {}
 
 Ray3D Ray3D::Make(const Point3D& origin, const Vector3D& v) {
-  if (compare(v.Length(), 0.0, DOUBLE_EPSILON) == 0) throw zero_direction_error();
+  linear_twins::require_direction(v);
   return {origin, v};
 }
 
-// A NaN direction compares +1, so such a ray has every point ahead.
 bool Ray3D::IsAhead(const Point3D& p) const {
-  return compare(direction_.Dot(p - origin_), 0.0, DOUBLE_EPSILON) != -1;
+  return linear_twins::ahead_of(origin_, direction_, p);
 }
 
 bool Ray3D::IsBehind(const Point3D& p) const { return !IsAhead(p); }
@@ -32,9 +32,7 @@ bool Ray3D::AlmostEquals(const Ray3D& other, double tolerance) const {
 }
 
 Point3D Ray3D::ProjectOnto(const Point3D& p) const {
-  const double s = (p - origin_).Dot(direction_);
-  if (compare(s, 0.0, DOUBLE_EPSILON) != 1) return origin_;
-  return origin_ + direction_ * s;
+  return linear_twins::project_onto_ray(origin_, direction_, p);
 }
 
 double Ray3D::DistanceTo(const Point3D& p) const { return (p - ProjectOnto(p)).Length(); }

@@ -1,0 +1,80 @@
+// Internal: the members that the 2D and 3D segments and rays compute the same
+// way, written once over the point and vector types of either dimension.
+#pragma once
+
+#include <limits>
+
+#include "kelvra/constants.h"
+#include "kelvra/utils.h"
+
+namespace kelvra::linear_twins {
+
+// The two-point factories refuse end points equal within the current tolerance.
+template <class P>
+void require_apart(const P& first, const P& last) {
+  if (first.AlmostEquals(last, DOUBLE_EPSILON)) throw too_close_error(first.ToWkt(), last.ToWkt());
+}
+
+// Equal end points in the same or in the reversed order.
+template <class P>
+bool same_ends(const P& a0, const P& a1, const P& b0, const P& b1, double tolerance) {
+  return (a0.AlmostEquals(b0, tolerance) && a1.AlmostEquals(b1, tolerance)) ||
+         (a0.AlmostEquals(b1, tolerance) && a1.AlmostEquals(b0, tolerance));
+}
+
+// The foot on the segment, clamped to its ends. For coinciding end points the
+// unit vector and the parameter are NaN and both tests rank +1: `last`.
+template <class P>
+P project_onto_segment(const P& first, const P& last, const P& p) {
+  const auto u = (last - first).Normalize();
+  const double along = (p - first).Dot(u);
+  const double eps = DOUBLE_EPSILON;
+  if (compare(along, 0.0, eps) != 1) return first;
+  if (compare(along, (last - first).Length(), eps) != -1) return last;
+  return first + u * along;
+}
+
+// A distance ratio, not a projection parameter: a point off the line by less
+// than the tolerance gets the ratio of its true distance from `first`; a point
+// off the line gives +infinity.
+template <class P, class Line>
+double location_on_segment(const P& first, const P& last, const Line& line, const P& p) {
+  if (!line.Contains(p)) return std::numeric_limits<double>::infinity();
+  const auto offset = p - first;
+  return sign(offset.Dot(last - first)) * offset.Length() / (last - first).Length();
+}
+
+// The tolerance applies to the fraction, not to a length.
+inline bool fraction_within(double fraction) {
+  const double eps = DOUBLE_EPSILON;
+  return compare(fraction, 0.0, eps) != -1 && compare(fraction, 1.0, eps) != 1;
+}
+
+template <class P>
+P interpolate_segment(const P& first, const P& last, double t) {
+  const double eps = DOUBLE_EPSILON;
+  if (compare(t, 0.0, eps) == -1) return first;
+  if (compare(t, 1.0, eps) == 1) return last;
+  return first + (last - first) * t;
+}
+
+// Lines and rays refuse a direction whose length is within the tolerance of 0.
+template <class V>
+void require_direction(const V& v) {
+  if (compare(v.Length(), 0.0, DOUBLE_EPSILON) == 0) throw zero_direction_error();
+}
+
+// Level with the origin counts as ahead; a NaN direction has every point ahead.
+template <class P, class V>
+bool ahead_of(const P& origin, const V& direction, const P& p) {
+  return compare(direction.Dot(p - origin), 0.0, DOUBLE_EPSILON) != -1;
+}
+
+template <class P, class V>
+P project_onto_ray(const P& origin, const V& direction, const P& p) {
+  const double along = (p - origin).Dot(direction);
+  if (compare(along, 0.0, DOUBLE_EPSILON) != 1) return origin;
+  return origin + direction * along;
+}
+
+}  // namespace kelvra::linear_twins
