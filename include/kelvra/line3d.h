@@ -53,12 +53,16 @@ class Line3D {
   PointIntersection3D Intersection(const Ray3D& ray) const;
   PointIntersection3D Intersection(const LineSegment3D& segment) const;
 
-  // The connecting segment from this line to the other object; empty when
-  // they touch (rounded distance 0).
+  // The shortest connecting segment, from a point of this line to a point of
+  // the other object; empty when they touch (its rounded length is 0). Of
+  // equally short ones (parallel lines), the one from this line's first
+  // point. For a ray or a segment: the reverse of its own connection to this
+  // line.
   std::optional<LineSegment3D> Distance(const Line3D& other) const;
   std::optional<LineSegment3D> Distance(const Ray3D& ray) const;
   std::optional<LineSegment3D> Distance(const LineSegment3D& segment) const;
-  // Length of the connecting segment, 0 when they touch.
+  // Length of that segment, the least distance between the two objects, not
+  // rounded; 0 when they touch.
   double DistanceTo(const Line3D& other) const;
   double DistanceTo(const Ray3D& ray) const;
   double DistanceTo(const LineSegment3D& segment) const;

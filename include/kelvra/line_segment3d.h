@@ -48,12 +48,16 @@ class LineSegment3D {
   PointIntersection3D Intersection(const Ray3D& ray) const;
   PointIntersection3D Intersection(const LineSegment3D& other) const;
 
-  // The connecting segment from this segment to the other object; empty when
-  // they touch (rounded distance 0).
+  // The shortest connecting segment, from a point of this segment to a point
+  // of the other object; empty when they touch (its rounded length is 0). Of
+  // equally short ones (parallel objects), the perpendicular from `first`
+  // where it reaches the other object, else the one at the other's end
+  // nearest to it.
   std::optional<LineSegment3D> Distance(const Line3D& line) const;
   std::optional<LineSegment3D> Distance(const Ray3D& ray) const;
   std::optional<LineSegment3D> Distance(const LineSegment3D& other) const;
-  // Length of the connecting segment, 0 when they touch.
+  // Length of that segment, the least distance between the two objects, not
+  // rounded; 0 when they touch.
   double DistanceTo(const Line3D& line) const;
   double DistanceTo(const Ray3D& ray) const;
   double DistanceTo(const LineSegment3D& other) const;

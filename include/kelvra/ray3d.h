@@ -45,12 +45,17 @@ class Ray3D {
   PointIntersection3D Intersection(const Ray3D& other) const;
   PointIntersection3D Intersection(const LineSegment3D& segment) const;
 
-  // The connecting segment from this ray to the other object; empty when
-  // they touch (rounded distance 0).
+  // The shortest connecting segment, from a point of this ray to a point of
+  // the other object; empty when they touch (its rounded length is 0). Of
+  // equally short ones (parallel objects), the perpendicular from the origin
+  // where it reaches the other object, else the one at the other's end
+  // nearest to it. For a segment: the reverse of the segment's connection to
+  // this ray.
   std::optional<LineSegment3D> Distance(const Line3D& line) const;
   std::optional<LineSegment3D> Distance(const Ray3D& other) const;
   std::optional<LineSegment3D> Distance(const LineSegment3D& segment) const;
-  // Length of the connecting segment, 0 when they touch.
+  // Length of that segment, the least distance between the two objects, not
+  // rounded; 0 when they touch.
   double DistanceTo(const Line3D& line) const;
   double DistanceTo(const Ray3D& other) const;
   double DistanceTo(const LineSegment3D& segment) const;

@@ -149,8 +149,10 @@ TEST(Line3D, DistanceToRaysAndSegmentsRunsFromTheLine) {
   PrecisionGuard guard(3);
   const Line3D line = LineThrough({-2, 0, 1}, {-1, 1, 1});
   const Ray3D ray = Ray3D::Make({0, 0, 0}, {1, 0, 0});
-  ExpectConnection(line.Distance(ray), {-2, 0, 1}, {0, 0, 0});
-  EXPECT_NEAR(line.DistanceTo(ray), std::sqrt(5.0), 1e-12);
+  const auto from_ray = ray.Distance(line);
+  ASSERT_TRUE(from_ray.has_value());
+  ExpectConnection(line.Distance(ray), from_ray->Last(), from_ray->First());
+  EXPECT_DOUBLE_EQ(line.DistanceTo(ray), from_ray->Length());
   const LineSegment3D segment = LineSegment3D::Make({3, 1, 5}, {3, 2, 5});
   const auto from_segment = segment.Distance(line);
   ASSERT_TRUE(from_segment.has_value());

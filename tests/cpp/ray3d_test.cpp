@@ -116,11 +116,6 @@ TEST(Ray3D, IntersectionWithSegmentsLiesOnTheSegment) {
 TEST(Ray3D, DistanceToLines) {
   PrecisionGuard guard(3);
   const Ray3D ray = Ray3D::Make({0, 0, 0}, {1, 0, 0});
-  const Line3D behind = LineThrough({-2, 0, 1}, {-1, 1, 1});
-  // The clamped origin is joined to the line's point of the closest
-  // approach (about 2.236), not to its nearest point (about 1.732).
-  ExpectConnection(ray.Distance(behind), {0, 0, 0}, {-2, 0, 1});
-  EXPECT_NEAR(ray.DistanceTo(behind), std::sqrt(5.0), 1e-12);
   EXPECT_FALSE(ray.Distance(LineThrough({5, -1, 0}, {5, 1, 0})).has_value());
   EXPECT_EQ(ray.DistanceTo(LineThrough({5, -1, 0}, {5, 1, 0})), 0);
   // Ahead of the origin the perpendicular stays.

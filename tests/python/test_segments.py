@@ -96,6 +96,12 @@ def test_3d_distances():
     for x in (ray, other):
         d = s.distance(x)
         assert s.contains(d.first) and d.length() == s.distance_to(x)
+    # The end (1, 0, 0) is joined to its nearest point of the other segment,
+    # not to that segment's point of the lines' closest approach.
+    unit, far = seg3((0, 0, 0), (1, 0, 0)), seg3((2, -1, 1), (4, 1, 1))
+    d = unit.distance(far)
+    assert (d.first.to_wkt(), d.last.to_wkt()) == ("POINT (1 0 0)", "POINT (2 -1 1)")
+    assert unit.distance_to(far) == pytest.approx(math.sqrt(3), abs=1e-12)
 
 
 def test_segment_degenerated_by_lowering_the_precision():
