@@ -126,57 +126,45 @@ TEST(Plane, AxesFromThreePointsAndFromTwoAxes) {
 TEST(Plane, FactoriesRefuseOnlyZeroLengths) {
   PrecisionGuard guard(3);
   struct Case {
-    const char* name;
-    std::function<void()> make;
+    Vector3D u, v;
     const char* error;
   };
   const Case cases[] = {
-      {"short u",
-       [] {
-         Plane::FromOriginAndAxes({0, 0, 0}, {0.0004, 0, 0}, {0, 1, 0});
-       },
-       "zero length axis u"},
-      {"both zero: u first",
-       [] {
-         Plane::FromOriginAndAxes({0, 0, 0}, {0, 0, 0}, {0, 0, 0});
-       },
-       "zero length axis u"},
-      {"short v",
-       [] {
-         Plane::FromOriginAndAxes({0, 0, 0}, {1, 0, 0}, {0, 0, 0.0009});
-       },
-       "zero length axis v"},
-      {"b on a",
-       [] {
-         Plane::From3Points({1, 2, 3}, {1, 2, 3.0005}, {0, 0, 0});
-       },
-       "zero length axis u"},
-      {"c on a",
-       [] {
-         Plane::From3Points({1, 2, 3}, {0, 0, 0}, {1, 2, 3});
-       },
-       "zero length axis v"},
-      {"short normal",
-       [] {
-         Plane::FromOriginAndNormal({0, 0, 0}, {0, 0.0005, 0.0005});
-       },
-       "zero length normal"},
-      // Parallel axes and collinear points are not refused.
-      {"parallel axes",
-       [] {
-         Plane::FromOriginAndAxes({0, 0, 0}, {1, 0, 0}, {-3, 0, 0});
-       },
-       "no exception"},
-      {"collinear",
-       [] {
-         Plane::From3Points({0, 0, 0}, {1, 1, 1}, {2, 2, 2});
-       },
-       "no exception"},
+      {{0.0004, 0, 0}, {0, 1, 0}, "zero length axis u"},
+      {{0, 0, 0}, {0, 0, 0}, "zero length axis u"},  // u is tested first
+      {{1, 0, 0}, {0, 0, 0.0009}, "zero length axis v"},
+      {{1, 0, 0}, {-3, 0, 0}, "no exception"},  // parallel axes pass
   };
-  for (const Case& c : cases) EXPECT_EQ(error_of(c.make), c.error) << c.name;
+  for (const Case& c : cases) {
+    EXPECT_EQ(error_of([&] {
+                Plane::FromOriginAndAxes({1, 2, 3}, c.u, c.v);
+              }),
+              c.error)
+        << c.u << " " << c.v;
+  }
+  EXPECT_EQ(error_of([] {
+              Plane::From3Points({1, 2, 3}, {1, 2, 3.0005}, {0, 0, 0});
+            }),
+            "zero length axis u");
+  EXPECT_EQ(error_of([] {
+              Plane::From3Points({1, 2, 3}, {0, 0, 0}, {1, 2, 3});
+            }),
+            "zero length axis v");
+  EXPECT_EQ(error_of([] { Plane::From3Points({0, 0, 0}, {1, 1, 1}, {2, 2, 2}); }), "no exception");
+  EXPECT_EQ(error_of([] {
+              Plane::FromOriginAndNormal({0, 0, 0}, {0, 0.0005, 0.0005});
+            }),
+            "zero length normal");
   // The same short axis passes at a finer precision.
   PrecisionGuard six(6);
-  EXPECT_EQ(error_of(cases[0].make), "no exception");
+  EXPECT_EQ(error_of([] {
+              Plane::FromOriginAndAxes({0, 0, 0}, {0.0004, 0, 0}, {0, 1, 0});
+            }),
+            "no exception");
+  EXPECT_EQ(error_of([] {
+              Plane::FromOriginAndNormal({0, 0, 0}, {0, 0.0005, 0.0005});
+            }),
+            "no exception");
 }
 
 TEST(Plane, CollinearPointsGiveANanPlaneThatHoldsNothing) {
