@@ -76,6 +76,13 @@ TEST(Plane, WorldPlanesHaveTheAxisVectorsExactly) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.normal.ToWkt());
+    // Also where the tolerance is so coarse that the rule alone finds no axis.
+    for (const int precision : {0, -3}) {
+      PrecisionGuard guard(precision);
+      const Plane again(Point3D(0, 0, 0), c.normal);  // the factory refuses unit normals here
+      ExpectExactly(again.axis_u(), c.u);
+      ExpectExactly(again.axis_v(), c.v);
+    }
     ExpectPoint(c.plane.origin(), {0, 0, 0}, 0);
     ExpectExactly(c.plane.normal(), c.normal);
     ExpectExactly(c.plane.axis_u(), c.u);
