@@ -1,7 +1,9 @@
 #include "kelvra/polygon2d.h"
 
+#include <cstdint>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 #include "kelvra/bbox2d.h"
 #include "kelvra/constants.h"
