@@ -1,8 +1,73 @@
 #include "bind_common.h"
+#include "kelvra/line3d.h"
+#include "kelvra/line_segment3d.h"
+#include "kelvra/plane.h"
+#include "kelvra/ray3d.h"
 
 namespace kelvra::python {
 
-// Registered by a later unit of work; empty until its library types exist.
-void bind_plane(py::module_& /*m*/) {}
+namespace {
+
+// name(line), name(ray), name(segment), in this order, each calling `member`
+// (a generic lambda over the plane and the object).
+template <class Class, class Member>
+void def_linear_overloads(Class& cls, const char* name, Member member) {
+  cls.def(
+      name, [member](const Plane& s, const Line3D& o) { return member(s, o); }, py::arg("line"));
+  cls.def(
+      name, [member](const Plane& s, const Ray3D& o) { return member(s, o); }, py::arg("ray"));
+  cls.def(
+      name, [member](const Plane& s, const LineSegment3D& o) { return member(s, o); },
+      py::arg("segment"));
+}
+
+}  // namespace
+
+void bind_plane(py::module_& m) {
+  using P = Plane;
+  // No plain constructors: planes come from the factories, the world planes
+  // and the copy constructor.
+  py::class_<P> cls(m, "Plane", "3D plane (origin + normal + two orthonormal axes).");
+  cls.def_static("from_3_points", &P::From3Points, py::arg("p1"), py::arg("p2"), py::arg("p3"));
+  cls.def_static("from_origin_and_axes", &P::FromOriginAndAxes, py::arg("origin"), py::arg("u"),
+                 py::arg("v"));
+  cls.def_static("from_origin_and_normal", &P::FromOriginAndNormal, py::arg("origin"),
+                 py::arg("normal"));
+  cls.def_static("xy", &P::XY);
+  cls.def_static("yz", &P::YZ);
+  cls.def_static("zx", &P::ZX);
+  def_copy_init<P>(cls);
+  // The accessors return by value, so with the views' policy every read is
+  // still a new object holding a copy.
+  def_view(cls, "origin", &P::origin);
+  def_view(cls, "normal", &P::normal);
+  def_view(cls, "axis_u", &P::axis_u);
+  def_view(cls, "axis_v", &P::axis_v);
+  cls.def("signed_distance_to", &P::SignedDistanceTo, py::arg("point"));
+  cls.def("distance_to", &P::DistanceTo, py::arg("point"));
+  cls.def("project_onto", &P::ProjectOnto, py::arg("point"));
+  cls.def("project_into", &P::ProjectInto, py::arg("point"));
+  cls.def("evaluate", &P::Evaluate, py::arg("p2d"));
+  cls.def("contains", &P::Contains, py::arg("point"));
+  def_tolerance_pair<P>(cls);
+
+  auto intersects = [](const P& s, const auto& o) { return s.Intersects(o); };
+  // The same conversion as any optional variant result: None or a new object
+  // of the held alternative (a point, or a line for two planes).
+  auto intersection = [](const P& s, const auto& o) { return optional_point(s.Intersection(o)); };
+  def_linear_overloads(cls, "intersects", intersects);
+  cls.def(
+      "intersects", [=](const P& s, const P& o) { return intersects(s, o); }, py::arg("other"));
+  // intersects(triangle: Triangle3D) belongs here, with the 3D triangle.
+  def_linear_overloads(cls, "intersection", intersection);
+  cls.def(
+      "intersection", [=](const P& s, const P& o) { return intersection(s, o); }, py::arg("other"));
+  // intersection(triangle: Triangle3D) belongs here, with the 3D triangle.
+  def_linear_overloads(cls, "is_parallel",
+                       [](const P& s, const auto& o) { return s.IsParallel(o); });
+  def_linear_overloads(cls, "is_coplanar",
+                       [](const P& s, const auto& o) { return s.IsCoplanar(o); });
+  def_tolerant_eq<P>(cls);
+}
 
 }  // namespace kelvra::python

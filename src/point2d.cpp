@@ -10,6 +10,7 @@
 #include "kelvra/constants.h"
 #include "kelvra/kelvra_log.h"
 #include "kelvra/utils.h"
+#include "point_list_errors.h"
 #include "point_sets.h"
 
 namespace kelvra {
@@ -102,12 +103,7 @@ Point2D average(const std::vector<Point2D>& points) { return point_sets::average
 double signed_area(const std::vector<Point2D>& points) {
   const std::vector<Point2D> q = remove_collinear(points);
   const std::size_t m = q.size();
-  if (m < 3) {
-    throw std::runtime_error(
-        "cannot compute area of a set of points with less than 3 unique points; points are too "
-        "close with " +
-        std::to_string(DECIMAL_PRECISION) + " decimals precision");
-  }
+  if (m < 3) throw point_sets::too_few_area_points_error();
   double sum = 0.0;
   for (std::size_t c = 0; c < m; ++c) {
     const Point2D& next = q[(c + 1) % m];
@@ -115,11 +111,7 @@ double signed_area(const std::vector<Point2D>& points) {
     sum += q[c].x() * (next.y() - prev.y());
   }
   const double area = 0.5 * sum;
-  // NaN would pass every orientation test (compare gives +1) and reach the
-  // shapes as a counter-clockwise ring.
-  if (!std::isfinite(area)) {
-    throw std::runtime_error("cannot compute area of a set of points with non-finite coordinates");
-  }
+  if (!std::isfinite(area)) throw point_sets::non_finite_area_error();
   return area;
 }
 

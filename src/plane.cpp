@@ -1,0 +1,342 @@
+#include "kelvra/plane.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+#include <string>
+
+#include "kelvra/calc_utils3d.h"
+#include "kelvra/constants.h"
+#include "kelvra/utils.h"
+#include "point_list_errors.h"
+
+namespace kelvra {
+
+namespace {
+
+bool all_finite(const Vector3D& v) {
+  return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
+}
+
+double component(const Vector3D& v, Axis k) {
+  switch (k) {
+    case Axis::X:
+      return v.x();
+    case Axis::Y:
+      return v.y();
+    case Axis::Z:
+      return v.z();
+  }
+  throw std::logic_error("unexpected dominant axis");
+}
+
+// The exactly largest absolute component; ties go to Z, then X, as in
+// Vector3D::DominantAxis.
+Axis largest_axis(const Vector3D& v) {
+  const double ax = std::fabs(v.x()), ay = std::fabs(v.y()), az = std::fabs(v.z());
+  if (az >= ax && az >= ay) return Axis::Z;
+  return ax >= ay ? Axis::X : Axis::Y;
+}
+
+// Vector3D::Normalize, except that a finite non-zero vector whose squared
+// length is not a normal double (it under- or overflows, and the plain
+// division gives an inexact, zero or NaN vector) is scaled by its largest
+// component first. A zero or NaN vector still gives NaN components.
+Vector3D unit_of(const Vector3D& v) {
+  const double squared = (v.x() * v.x() + v.y() * v.y()) + v.z() * v.z();
+  if (!all_finite(v) || (std::isfinite(squared) && squared >= std::numeric_limits<double>::min())) {
+    return v.Normalize();
+  }
+  const double largest = std::fabs(component(v, largest_axis(v)));
+  if (largest == 0.0) return v.Normalize();
+  return (v / largest).Normalize();
+}
+
+// unit(u x v); when finite axes have a cross product that overflows, the
+// cross product of their unit vectors instead.
+Vector3D normal_of_axes(const Vector3D& u, const Vector3D& v) {
+  const Vector3D n = u.Cross(v);
+  if (all_finite(n) || !all_finite(u) || !all_finite(v)) return unit_of(n);
+  return unit_of(unit_of(u).Cross(unit_of(v)));
+}
+
+// axis_u of a plane made from a normal. Perp's tolerance tests on a short raw
+// normal take every component for zero and gave the zero vector (NaN axes)
+// or a vector that is not perpendicular, so the rule runs on the unit normal.
+// Its near-axis special results are perpendicular only within the tolerance:
+// the normal's share is taken out, which leaves an exact result such as a
+// world plane's axis bit for bit. Where nothing usable is left (a tolerance
+// of 1 or more, at precision 0 or below) the world axis after the largest
+// component, cyclically, is used instead, as the special cases do.
+Vector3D first_axis_for(const Vector3D& unit_normal) {
+  const Vector3D p = unit_normal.Perp();
+  const double share = p.Dot(unit_normal);
+  const Vector3D w = share == 0.0 ? p : p - unit_normal * share;
+  if (w.Length() > 0.5 * p.Length() || !all_finite(unit_normal)) return w.Normalize();
+  Vector3D next = Vector3D::BasisX();
+  switch (largest_axis(unit_normal)) {
+    case Axis::X:
+      next = Vector3D::BasisY();
+      break;
+    case Axis::Y:
+      next = Vector3D::BasisZ();
+      break;
+    case Axis::Z:
+      break;
+  }
+  return (next - unit_normal * next.Dot(unit_normal)).Normalize();
+}
+
+// Line3D and Ray3D test their unit direction against the normal.
+template <class Linear>
+bool direction_parallel(const Vector3D& normal, const Linear& linear) {
+  return compare(linear.Direction().Dot(normal), 0.0, DOUBLE_EPSILON) == 0;
+}
+
+// The dominant axis of a normal by the tolerant rule, unless the normal is so
+// short that the tolerance lets a component below half the largest win (down
+// to 0, where area and centroid would divide by zero and measure a flat
+// shadow): then the exactly largest component.
+Axis projection_axis(const Vector3D& n) {
+  const Axis k = n.DominantAxis();
+  const double largest = std::fabs(component(n, largest_axis(n)));
+  if (std::fabs(component(n, k)) < 0.5 * largest) return largest_axis(n);
+  return k;
+}
+
+const char* projection_name(Axis dropped) {
+  switch (dropped) {
+    case Axis::X:
+      return "YZ projection";
+    case Axis::Y:
+      return "ZX projection";
+    case Axis::Z:
+      return "XY projection";
+  }
+  throw std::logic_error("unexpected dominant axis");
+}
+
+}  // namespace
+
+// The fields are initialised in their declared order, so axis_v_ may use axis_u_.
+Plane::Plane(Point3D origin, Vector3D normal)
+    : origin_(origin),
+      normal_(normal),
+      axis_u_(first_axis_for(unit_of(normal))),
+      axis_v_(unit_of(normal).Cross(axis_u_).Normalize()) {}
+
+Plane::Plane(Point3D origin, Vector3D u, Vector3D v)
+    : origin_(origin),
+      normal_(normal_of_axes(u, v)),
+      axis_u_(unit_of(u)),
+      axis_v_(normal_.Cross(axis_u_).Normalize()) {}
+
+Plane Plane::FromOriginAndAxes(Point3D origin, Vector3D u, Vector3D v) {
+  const double eps = DOUBLE_EPSILON;
+  if (compare(u.Length(), 0.0, eps) == 0) throw std::runtime_error("zero length axis u");
+  if (compare(v.Length(), 0.0, eps) == 0) throw std::runtime_error("zero length axis v");
+  return {origin, u, v};
+}
+
+Plane Plane::From3Points(Point3D a, Point3D b, Point3D c) {
+  return FromOriginAndAxes(a, b - a, c - a);
+}
+
+Plane Plane::FromOriginAndNormal(Point3D origin, Vector3D normal) {
+  if (compare(normal.Length(), 0.0, DOUBLE_EPSILON) == 0) {
+    throw std::runtime_error("zero length normal");
+  }
+  return {origin, normal};
+}
+
+Plane Plane::XY() { return {Point3D::Zero(), Vector3D::BasisZ()}; }
+Plane Plane::YZ() { return {Point3D::Zero(), Vector3D::BasisX()}; }
+Plane Plane::ZX() { return {Point3D::Zero(), Vector3D::BasisY()}; }
+
+double Plane::SignedDistanceTo(const Point3D& p) const { return (p - origin_).Dot(normal_); }
+
+double Plane::DistanceTo(const Point3D& p) const { return std::fabs(SignedDistanceTo(p)); }
+
+Point3D Plane::ProjectOnto(const Point3D& p) const { return p - normal_ * SignedDistanceTo(p); }
+
+Point2D Plane::ProjectInto(const Point3D& p) const {
+  const Vector3D w = ProjectOnto(p) - origin_;
+  return {axis_u_.Dot(w), axis_v_.Dot(w)};
+}
+
+Point3D Plane::Evaluate(const Point2D& w) const {
+  return (origin_ + axis_u_ * w.x()) + axis_v_ * w.y();
+}
+
+bool Plane::Contains(const Point3D& p) const {
+  return compare(SignedDistanceTo(p), 0.0, DOUBLE_EPSILON) == 0;
+}
+
+bool Plane::IsParallel(const Line3D& line) const { return direction_parallel(normal_, line); }
+bool Plane::IsParallel(const Ray3D& ray) const { return direction_parallel(normal_, ray); }
+bool Plane::IsParallel(const LineSegment3D& segment) const {
+  return compare((segment.Last() - segment.First()).Dot(normal_), 0.0, DOUBLE_EPSILON) == 0;
+}
+
+bool Plane::IsCoplanar(const Line3D& line) const {
+  return IsParallel(line) && Contains(line.First());
+}
+bool Plane::IsCoplanar(const Ray3D& ray) const { return IsParallel(ray) && Contains(ray.Origin()); }
+bool Plane::IsCoplanar(const LineSegment3D& segment) const {
+  return IsParallel(segment) && Contains(segment.First());
+}
+
+bool Plane::Intersects(const Line3D& line) const { return Intersection(line).has_value(); }
+bool Plane::Intersects(const Ray3D& ray) const { return Intersection(ray).has_value(); }
+bool Plane::Intersects(const LineSegment3D& segment) const {
+  return Intersection(segment).has_value();
+}
+bool Plane::Intersects(const Plane& other) const { return Intersection(other).has_value(); }
+
+PlaneIntersection Plane::Intersection(const Line3D& line) const {
+  // The defining vector, not the unit direction: t counts in its lengths.
+  const Vector3D d = line.Last() - line.First();
+  const double den = d.Dot(normal_);
+  if (compare(den, 0.0, DOUBLE_EPSILON) == 0) return std::nullopt;
+  const double t = -(line.First() - origin_).Dot(normal_) / den;
+  return ProjectOnto(line.First() + d * t);
+}
+
+PlaneIntersection Plane::Intersection(const Ray3D& ray) const {
+  PlaneIntersection hit = Intersection(ray.ToLine());
+  if (hit && !ray.IsAhead(std::get<Point3D>(*hit))) return std::nullopt;
+  return hit;
+}
+
+PlaneIntersection Plane::Intersection(const LineSegment3D& segment) const {
+  PlaneIntersection hit = Intersection(segment.ToLine());
+  if (hit && !segment.Contains(std::get<Point3D>(*hit))) return std::nullopt;
+  return hit;
+}
+
+PlaneIntersection Plane::Intersection(const Plane& other) const {
+  const Vector3D& a_normal = normal_;
+  const Vector3D& b_normal = other.normal_;
+  const Vector3D u = a_normal.Cross(b_normal);
+  if (compare(u.Length(), 0.0, DOUBLE_EPSILON) == 0) return std::nullopt;
+  const double a = a_normal.Dot(origin_.ToVector());
+  const double b = b_normal.Dot(other.origin_.ToVector());
+  // The point of the cut nearest the world origin.
+  const Vector3D q = (b_normal * a - a_normal * b).Cross(u) / u.Dot(u);
+  return Line3D::Make(Point3D(q), u);
+}
+
+bool Plane::AlmostEquals(const Plane& other, double tolerance) const {
+  Vector3D matching = other.normal_;
+  if (!normal_.AlmostEquals(matching, tolerance)) {
+    matching = -other.normal_;
+    if (!normal_.AlmostEquals(matching, tolerance)) return false;
+  }
+  return compare(normal_.Dot(origin_.ToVector()), matching.Dot(other.origin_.ToVector()),
+                 tolerance) == 0;
+}
+
+bool operator==(const Plane& a, const Plane& b) { return a.AlmostEquals(b, DOUBLE_EPSILON); }
+
+// ---- World planes and the area, centroid and orientation of 3D point lists --
+
+bool are_coplanar(const std::vector<Point3D>& points) {
+  const std::vector<Point3D> q = remove_collinear(points);
+  if (q.size() <= 3) return true;
+  // Unnormalised: the tolerance applies to the triple product.
+  const Vector3D n = (q[1] - q[0]).Cross(q[2] - q[0]);
+  const double eps = DOUBLE_EPSILON;
+  return std::all_of(q.begin() + 3, q.end(),
+                     [&](const Point3D& p) { return compare(n.Dot(p - q[0]), 0.0, eps) == 0; });
+}
+
+Plane closest_world_plane_to(const std::vector<Point3D>& points) {
+  const std::vector<Point3D> q = remove_collinear(points);
+  if (q.size() < 3) {
+    throw std::runtime_error("closest_world_plane_to requires at least 3 non-collinear points");
+  }
+  switch (Plane::FromOriginAndAxes(q[0], q[1] - q[0], q[2] - q[0]).normal().DominantAxis()) {
+    case Axis::X:
+      return Plane::YZ();
+    case Axis::Y:
+      return Plane::ZX();
+    case Axis::Z:
+      break;
+  }
+  return Plane::XY();
+}
+
+double signed_area(const std::vector<Point3D>& points, std::optional<Plane> plane) {
+  const std::vector<Point3D> q = remove_collinear(points);
+  const std::size_t m = q.size();
+  if (m < 3) throw point_sets::too_few_area_points_error();
+  // Checked on the coordinates, as a NaN in a dropped coordinate would not
+  // show in the sum; a NaN normal still gives a NaN area.
+  if (!std::all_of(q.begin(), q.end(), [](const Point3D& p) { return all_finite(p.ToVector()); })) {
+    throw point_sets::non_finite_area_error();
+  }
+  const Vector3D n = (plane ? *plane : closest_world_plane_to(q)).normal();
+  const Axis k = projection_axis(n);
+  double twice_projected = 0.0;
+  for (std::size_t i = 0; i < m; ++i) {
+    const double first = world_plane_coords(q[i], k).first;
+    const double next = world_plane_coords(q[(i + 1) % m], k).second;
+    const double prev = world_plane_coords(q[(i + m - 1) % m], k).second;
+    twice_projected += first * (next - prev);
+  }
+  // Finite coordinates whose products overflow.
+  if (!std::isfinite(twice_projected)) throw point_sets::non_finite_area_error();
+  return (n.Length() / (component(n, k) * 2.0)) * twice_projected;
+}
+
+bool are_ccw(const std::vector<Point3D>& points, std::optional<Plane> plane) {
+  return compare(signed_area(points, plane), 0.0, DOUBLE_EPSILON) == 1;
+}
+
+bool are_cw(const std::vector<Point3D>& points, std::optional<Plane> plane) {
+  return compare(signed_area(points, plane), 0.0, DOUBLE_EPSILON) == -1;
+}
+
+Point3D centroid(const std::vector<Point3D>& points, std::optional<Plane> plane) {
+  const std::vector<Point3D> q = remove_collinear(points);
+  const std::size_t m = q.size();
+  if (m <= 3) return average(q);
+  // Without a plane: the plane of the first three points, not a world plane.
+  const Vector3D n =
+      (plane ? *plane : Plane::FromOriginAndAxes(q[0], q[1] - q[0], q[2] - q[0])).normal();
+  const double offset = n.Dot(q[0].ToVector());
+  const Axis k = projection_axis(n);
+  double twice_area = 0.0;
+  double sum_a = 0.0;
+  double sum_b = 0.0;
+  for (std::size_t i = 0; i < m; ++i) {
+    const auto [ai, bi] = world_plane_coords(q[i], k);
+    const auto [aj, bj] = world_plane_coords(q[(i + 1) % m], k);
+    const double cross = ai * bj - aj * bi;
+    twice_area += cross;
+    sum_a += (ai + aj) * cross;
+    sum_b += (bi + bj) * cross;
+  }
+  const double area = twice_area * 0.5;
+  if (compare(area, 0.0, DOUBLE_EPSILON) == 0) {
+    throw std::runtime_error(std::string("centroid of a set of points with zero area (") +
+                             projection_name(k) + ")");
+  }
+  const double a = sum_a / (area * 6.0);
+  const double b = sum_b / (area * 6.0);
+  // The dropped coordinate puts the centroid in the plane through q0.
+  switch (k) {
+    case Axis::X:
+      return {(offset - n.y() * a - n.z() * b) / n.x(), a, b};
+    case Axis::Y:
+      return {b, (offset - n.x() * b - n.z() * a) / n.y(), a};
+    case Axis::Z:
+      break;
+  }
+  return {a, b, (offset - n.x() * a - n.y() * b) / n.z()};
+}
+
+// ---- end of world planes and 3D point-list measures --------------------------
+
+}  // namespace kelvra

@@ -1,0 +1,223 @@
+// The world planes and the area, centroid and orientation of 3D point lists.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "kelvra/plane.h"
+#include "linear3d_test_support.h"
+#include "test_support.h"
+
+namespace kelvra {
+namespace {
+
+using testing::error_of;
+using testing::ExpectPoint;
+using testing::PrecisionGuard;
+
+using Points = std::vector<Point3D>;
+
+const Points kSquare = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+// Its normal (0, -1, 1) ties between Z and Y, and Z wins.
+const Points kTiltedSquare = {{0, 0, 0}, {1, 0, 0}, {1, 1, 1}, {0, 1, 1}};
+
+Points Reversed(Points points) { return {points.rbegin(), points.rend()}; }
+
+// Field for field, bit for bit: the world planes are fixed values.
+void ExpectSamePlane(const Plane& a, const Plane& b) {
+  const std::pair<Vector3D, Vector3D> fields[] = {{a.normal(), b.normal()},
+                                                  {a.axis_u(), b.axis_u()},
+                                                  {a.axis_v(), b.axis_v()},
+                                                  {a.origin().ToVector(), b.origin().ToVector()}};
+  for (const auto& [u, v] : fields) {
+    EXPECT_EQ(u.x(), v.x());
+    EXPECT_EQ(u.y(), v.y());
+    EXPECT_EQ(u.z(), v.z());
+  }
+}
+
+TEST(AreCoplanar, TriplesAndLiftedCorners) {
+  PrecisionGuard guard(3);
+  const Points collinear = {{0, 0, 0}, {1, 1, 1}, {2, 2, 2}, {5, 5, 5}, {-1, -1, -1}};
+  for (const Points& few :
+       {Points{}, Points{{1, 2, 3}}, Points{{0, 0, 0}, {1, 0, 0}, {0, 0, 9}}, collinear}) {
+    EXPECT_TRUE(are_coplanar(few));
+  }
+  // The tolerance is on the triple product: the same lift passes on the unit
+  // square and fails on the square of side 10.
+  EXPECT_TRUE(are_coplanar({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0.0005}}));
+  EXPECT_FALSE(are_coplanar({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0.0005}}));
+  EXPECT_TRUE(are_coplanar(kTiltedSquare));
+  EXPECT_FALSE(are_coplanar({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0.5, 0.5, 1}}));
+}
+
+TEST(ClosestWorldPlane, DominantAxisWithTiesToZThenX) {
+  PrecisionGuard guard(3);
+  struct Case {
+    Points points;
+    Plane expected;
+  };
+  const Case cases[] = {
+      {{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, Plane::XY()},
+      {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, Plane::XY()},   // normal along (1, 1, 1)
+      {{{0, 0, 0}, {0, 1, 0}, {1, 0, -1}}, Plane::XY()},  // |x| = |z|
+      {{{0, 0, 0}, {0, 1, 0}, {0, 0, 1}}, Plane::YZ()},
+      {{{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, Plane::ZX()},             // normal (0, -1, 0)
+      {{{0, 0, 0}, {0, 0, 1}, {1, 1, 0}}, Plane::YZ()},             // |x| = |y|
+      {{{5, 5, 5}, {5, 6, 5}, {5, 5, 9}, {5, 7, 7}}, Plane::YZ()},  // anywhere in space
+      {{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {2, 1, 0}}, Plane::XY()},  // reduced first
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.points[2].ToWkt());
+    ExpectSamePlane(closest_world_plane_to(c.points), c.expected);
+  }
+  for (const Points& few :
+       {Points{{0, 0, 0}, {1, 0, 0}}, Points{{0, 0, 0}, {1, 1, 0}, {3, 3, 0}}}) {
+    EXPECT_EQ(error_of([&] { closest_world_plane_to(few); }),
+              "closest_world_plane_to requires at least 3 non-collinear points");
+  }
+}
+
+TEST(SignedArea, OrientationAndPlane) {
+  PrecisionGuard guard(3);
+  EXPECT_DOUBLE_EQ(signed_area(kSquare), 1.0);
+  EXPECT_DOUBLE_EQ(signed_area(Reversed(kSquare)), -1.0);
+  const Plane down = Plane::FromOriginAndNormal({0, 0, 0}, {0, 0, -1});
+  EXPECT_DOUBLE_EQ(signed_area(kSquare, down), -1.0);
+  EXPECT_TRUE(are_cw(kSquare, down));
+  EXPECT_FALSE(are_ccw(kSquare, down));
+  EXPECT_TRUE(are_ccw(kSquare));
+  // Only the normal's direction counts: not its length, not the plane's origin.
+  EXPECT_DOUBLE_EQ(signed_area(kSquare, Plane::FromOriginAndNormal({9, 9, 9}, {0, 0, 7})), 1.0);
+  // Without a plane, the shadow on the world plane; with the points' own
+  // plane, the true area.
+  EXPECT_DOUBLE_EQ(signed_area(kTiltedSquare), 1.0);
+  const Plane own = Plane::From3Points(kTiltedSquare[0], kTiltedSquare[1], kTiltedSquare[2]);
+  EXPECT_DOUBLE_EQ(signed_area(kTiltedSquare, own), std::sqrt(2.0));
+  // A plane not parallel to the points scales their shadow by |n| / n_k.
+  EXPECT_DOUBLE_EQ(signed_area(kSquare, Plane::FromOriginAndNormal({0, 0, 0}, {1, 0, 1})),
+                   std::sqrt(2.0));
+  // Vertical squares, seen from the positive end of the dropped axis.
+  EXPECT_DOUBLE_EQ(signed_area({{0, 0, 0}, {0, 1, 0}, {0, 1, 1}, {0, 0, 1}}), 1.0);
+  EXPECT_DOUBLE_EQ(signed_area({{0, 0, 0}, {0, 0, 1}, {1, 0, 1}, {1, 0, 0}}), 1.0);
+}
+
+TEST(SignedArea, NeitherOrientationWithinTheTolerance) {
+  PrecisionGuard guard(3);
+  // Twice the area 0.0015 is beyond the collinearity tolerance, the area
+  // 0.00075 itself is within the orientation tolerance.
+  const Points sliver = {{0, 0, 0}, {1, 0, 0}, {0, 0.0015, 0}};
+  EXPECT_NEAR(signed_area(sliver), 0.00075, 1e-12);
+  EXPECT_FALSE(are_ccw(sliver));
+  EXPECT_FALSE(are_cw(sliver));
+}
+
+TEST(SignedArea, TooFewPointsNameThePrecision) {
+  for (const int precision : {3, 6}) {
+    PrecisionGuard guard(precision);
+    const std::string expected =
+        "cannot compute area of a set of points with less than 3 unique points; points are too "
+        "close with " +
+        std::to_string(precision) + " decimals precision";
+    const Points two = {{0, 0, 0}, {1, 0, 0}};
+    const Points repeated = {{0, 0, 0}, {1, 0, 0}, {1, 0, 0}};
+    for (const Points& few : {two, repeated, Points{}}) {
+      EXPECT_EQ(error_of([&] { signed_area(few); }), expected);
+      EXPECT_EQ(error_of([&] { are_ccw(few, Plane::XY()); }), expected);
+      EXPECT_EQ(error_of([&] { are_cw(few); }), expected);
+    }
+  }
+}
+
+TEST(SignedArea, NonFiniteCoordinatesThrowButANanNormalGivesNan) {
+  PrecisionGuard guard(3);
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  // A NaN area compared with 0 counts as positive: these rings would pass as
+  // counter-clockwise.
+  for (const Points& bad : {Points{{0, 0, 0}, {1, 0, 0}, {nan, 1, 0}},
+                            Points{{0, 0, 0}, {1, 0, 0}, {1, inf, 0}, {0, 1, 0}},
+                            // Finite, but the shoelace products overflow.
+                            Points{{0, 0, 0}, {1e200, 0, 0}, {1e200, 1e200, 0}}}) {
+    for (const auto& plane : {std::optional<Plane>(), std::optional(Plane::XY())}) {
+      const std::string expected =
+          "cannot compute area of a set of points with non-finite coordinates";
+      EXPECT_EQ(error_of([&] { signed_area(bad, plane); }), expected);
+      EXPECT_EQ(error_of([&] { are_ccw(bad, plane); }), expected);
+    }
+  }
+  // The plane of three collinear points has a NaN normal: its area is NaN,
+  // and are_ccw takes NaN for positive.
+  const Plane nan_plane = Plane::From3Points({0, 0, 0}, {1, 1, 1}, {2, 2, 2});
+  EXPECT_TRUE(std::isnan(signed_area(kSquare, nan_plane)));
+  EXPECT_TRUE(are_ccw(kSquare, nan_plane));
+  EXPECT_FALSE(are_cw(kSquare, nan_plane));
+}
+
+// A normal barely longer than the tolerance: its dominant axis by the
+// tolerant rule is Z, whose component is 0. Dividing by it gave an infinite
+// or NaN area and a centroid that failed with "zero area (XY projection)".
+TEST(SignedArea, ShortNormalMeasuresAlongItsLargestComponent) {
+  PrecisionGuard guard(3);
+  const Points wall = {{0, 0, 0}, {1, -1, 0}, {1, -1, 1}, {0, 0, 1}};
+  const Plane short_normal = Plane::FromOriginAndNormal({0, 0, 0}, {0.0009, 0.0009, 0});
+  const Plane unit_normal = Plane::FromOriginAndNormal({0, 0, 0}, {1, 1, 0});
+  EXPECT_NEAR(signed_area(wall, unit_normal), -std::sqrt(2.0), 1e-12);
+  EXPECT_NEAR(signed_area(wall, short_normal), -std::sqrt(2.0), 1e-12);
+  EXPECT_TRUE(are_cw(wall, short_normal));
+  ExpectPoint(centroid(wall, short_normal), {0.5, -0.5, 0.5});
+  ExpectPoint(centroid(wall, unit_normal), {0.5, -0.5, 0.5});
+}
+
+TEST(Centroid, VertexAverageForThreePoints) {
+  PrecisionGuard guard(3);
+  ExpectPoint(centroid({{0, 0, 0}, {3, 0, 0}, {0, 3, 3}}), {1, 1, 1});
+  // The midpoint of the first edge is dropped before the count is taken.
+  ExpectPoint(centroid({{0, 0, 0}, {1.5, 0, 0}, {3, 0, 0}, {0, 3, 3}}), {1, 1, 1});
+  // Even with a plane that would see no area.
+  ExpectPoint(centroid({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, Plane::XY()), {1.0 / 3, 0, 1.0 / 3});
+  ExpectPoint(centroid({{2, 2, 2}}), {2, 2, 2});
+  EXPECT_EQ(error_of([] { centroid(Points{}); }), "average of zero points");
+}
+
+TEST(Centroid, AreaCentroidInThePlaneOfTheFirstPoint) {
+  PrecisionGuard guard(3);
+  ExpectPoint(centroid(kSquare), {0.5, 0.5, 0});
+  ExpectPoint(centroid(Reversed(kSquare)), {0.5, 0.5, 0});
+  ExpectPoint(centroid(kTiltedSquare), {0.5, 0.5, 0.5});
+  // The dropped coordinate comes from the first point, not the plane's origin.
+  ExpectPoint(centroid({{0, 0, 5}, {2, 0, 5}, {2, 2, 5}, {0, 2, 5}}, Plane::XY()), {1, 1, 5});
+  // An L shape: not the vertex average.
+  const Points ell = {{0, 0, 2}, {2, 0, 2}, {2, 1, 2}, {1, 1, 2}, {1, 2, 2}, {0, 2, 2}};
+  ExpectPoint(centroid(ell), {5.0 / 6, 5.0 / 6, 2});
+  // Each world projection through its own kept coordinates.
+  ExpectPoint(centroid({{3, 0, 0}, {3, 2, 0}, {3, 2, 2}, {3, 0, 2}}), {3, 1, 1});
+  ExpectPoint(centroid({{0, -4, 0}, {0, -4, 2}, {2, -4, 2}, {2, -4, 0}}), {1, -4, 1});
+  const Points in_y0 = {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}};
+  ExpectPoint(centroid(in_y0), {0.5, 0, 0.5});
+}
+
+TEST(Centroid, ZeroProjectedAreaNamesTheProjection) {
+  PrecisionGuard guard(3);
+  struct Case {
+    Points points;
+    Plane plane;
+    const char* projection;
+  };
+  const Case cases[] = {
+      {{{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}}, Plane::XY(), "XY"},
+      {kSquare, Plane::YZ(), "YZ"},
+      {kSquare, Plane::ZX(), "ZX"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(error_of([&] { centroid(c.points, c.plane); }),
+              std::string("centroid of a set of points with zero area (") + c.projection +
+                  " projection)");
+  }
+}
+
+}  // namespace
+}  // namespace kelvra

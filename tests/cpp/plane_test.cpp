@@ -1,0 +1,408 @@
+#include "kelvra/plane.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "linear3d_test_support.h"
+#include "test_support.h"
+
+namespace kelvra {
+namespace {
+
+using testing::error_of;
+using testing::ExpectPoint;
+using testing::LineThrough;
+using testing::PrecisionGuard;
+
+void ExpectVector(const Vector3D& v, const Vector3D& expected, double tol = 1e-12) {
+  ExpectPoint(v.ToPoint(), expected.ToPoint(), tol);
+}
+
+// Bit for bit, so a world plane's axes are exactly the axis vectors.
+void ExpectExactly(const Vector3D& v, const Vector3D& expected) {
+  EXPECT_EQ(v.x(), expected.x());
+  EXPECT_EQ(v.y(), expected.y());
+  EXPECT_EQ(v.z(), expected.z());
+}
+
+// A Point3D result (never a line or a segment) at `expected`.
+void ExpectPointHit(const PlaneIntersection& r, const Point3D& expected) {
+  ASSERT_TRUE(r.has_value()) << "no point, expected " << expected;
+  ASSERT_TRUE(std::holds_alternative<Point3D>(*r));
+  ExpectPoint(std::get<Point3D>(*r), expected);
+}
+
+bool IsNan(const Vector3D& v) {
+  return std::isnan(v.x()) && std::isnan(v.y()) && std::isnan(v.z());
+}
+
+// The test's own unit vector, scaled first so tiny normals do not underflow.
+Vector3D UnitOf(const Vector3D& v) {
+  const double largest = std::max({std::fabs(v.x()), std::fabs(v.y()), std::fabs(v.z())});
+  return (v / largest).Normalize();
+}
+
+// Finite unit axes, perpendicular to the normal and to each other, with
+// axis_u x axis_v the unit normal: what 2D coordinates in the plane need.
+void ExpectRightHandedFrame(const Plane& plane, double tol = 1e-12) {
+  const Vector3D n = UnitOf(plane.normal());
+  const Vector3D u = plane.axis_u();
+  const Vector3D v = plane.axis_v();
+  EXPECT_NEAR(u.Length(), 1.0, tol);
+  EXPECT_NEAR(v.Length(), 1.0, tol);
+  EXPECT_NEAR(u.Dot(n), 0.0, tol);
+  EXPECT_NEAR(v.Dot(n), 0.0, tol);
+  EXPECT_NEAR(u.Dot(v), 0.0, tol);
+  ExpectVector(u.Cross(v), n, tol);
+}
+
+TEST(Plane, WorldPlanesHaveTheAxisVectorsExactly) {
+  struct Case {
+    Plane plane;
+    Vector3D normal, u, v;
+  };
+  const Case cases[] = {
+      {Plane::XY(), {0, 0, 1}, {1, 0, 0}, {0, 1, 0}},
+      {Plane::YZ(), {1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
+      {Plane::ZX(), {0, 1, 0}, {0, 0, 1}, {1, 0, 0}},
+      // A longer normal is kept as given; its axes are those of the world plane.
+      {Plane::FromOriginAndNormal({0, 0, 0}, {0, 0, 2}), {0, 0, 2}, {1, 0, 0}, {0, 1, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.normal.ToWkt());
+    // Also where the tolerance is so coarse that the rule alone finds no axis.
+    for (const int precision : {0, -3}) {
+      PrecisionGuard guard(precision);
+      const Plane again(Point3D(0, 0, 0), c.normal);  // the factory refuses unit normals here
+      ExpectExactly(again.axis_u(), c.u);
+      ExpectExactly(again.axis_v(), c.v);
+    }
+    ExpectPoint(c.plane.origin(), {0, 0, 0}, 0);
+    ExpectExactly(c.plane.normal(), c.normal);
+    ExpectExactly(c.plane.axis_u(), c.u);
+    ExpectExactly(c.plane.axis_v(), c.v);
+  }
+}
+
+TEST(Plane, GeneralNormalsFollowThePerpendicularRule) {
+  // axis_u is the unit vector of Vector3D::Perp in each of its three cases.
+  struct Case {
+    Vector3D normal, u;
+  };
+  const Case cases[] = {
+      {{1, 2, 3}, {-2, 1, 0}}, {{3, 2, 1}, {0, -1, 2}}, {{1, 3, 2}, {2, 0, -1}},
+      {{0, 0, -1}, {0, 1, 0}}, {{0, -5, 0}, {1, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.normal.ToWkt());
+    const Plane plane = Plane::FromOriginAndNormal({1, 2, 3}, c.normal);
+    ExpectExactly(plane.normal(), c.normal);
+    ExpectVector(plane.axis_u(), c.u.Normalize());
+    ExpectVector(plane.axis_v(), c.normal.Cross(c.u).Normalize());
+    ExpectRightHandedFrame(plane);
+  }
+}
+
+TEST(Plane, AxesFromThreePointsAndFromTwoAxes) {
+  const Plane ccw = Plane::From3Points({0, 0, 0}, {1, 0, 0}, {0, 1, 0});
+  EXPECT_EQ(ccw, Plane::XY());
+  ExpectVector(ccw.normal(), {0, 0, 1});
+  ExpectVector(ccw.axis_u(), {1, 0, 0});
+  ExpectVector(ccw.axis_v(), {0, 1, 0});
+  const Plane cw = Plane::From3Points({0, 0, 0}, {0, 1, 0}, {1, 0, 0});
+  ExpectVector(cw.normal(), {0, 0, -1});
+  ExpectVector(cw.axis_u(), {0, 1, 0});
+  ExpectVector(cw.axis_v(), {1, 0, 0});
+  // Only v's side of u counts, not its length or its share along u.
+  const Plane axes = Plane::FromOriginAndAxes({0, 0, 0}, {2, 0, 0}, {5, 3, 0});
+  ExpectVector(axes.axis_u(), {1, 0, 0});
+  ExpectVector(axes.axis_v(), {0, 1, 0});
+  ExpectVector(axes.normal(), {0, 0, 1});
+  const Plane tilted = Plane::From3Points({1, 1, 1}, {2, 3, 1}, {0, 1, 4});
+  ExpectPoint(tilted.origin(), {1, 1, 1}, 0);
+  ExpectVector(tilted.axis_u(), Vector3D(1, 2, 0).Normalize());
+  ExpectRightHandedFrame(tilted);
+}
+
+TEST(Plane, FactoriesRefuseOnlyZeroLengths) {
+  PrecisionGuard guard(3);
+  struct Case {
+    Vector3D u, v;
+    const char* error;
+  };
+  const Case cases[] = {
+      {{0.0004, 0, 0}, {0, 1, 0}, "zero length axis u"},
+      {{0, 0, 0}, {0, 0, 0}, "zero length axis u"},  // u is tested first
+      {{1, 0, 0}, {0, 0, 0.0009}, "zero length axis v"},
+      {{1, 0, 0}, {-3, 0, 0}, "no exception"},  // parallel axes pass
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(error_of([&] {
+                Plane::FromOriginAndAxes({1, 2, 3}, c.u, c.v);
+              }),
+              c.error)
+        << c.u << " " << c.v;
+  }
+  EXPECT_EQ(error_of([] {
+              Plane::From3Points({1, 2, 3}, {1, 2, 3.0005}, {0, 0, 0});
+            }),
+            "zero length axis u");
+  EXPECT_EQ(error_of([] {
+              Plane::From3Points({1, 2, 3}, {0, 0, 0}, {1, 2, 3});
+            }),
+            "zero length axis v");
+  EXPECT_EQ(error_of([] { Plane::From3Points({0, 0, 0}, {1, 1, 1}, {2, 2, 2}); }), "no exception");
+  EXPECT_EQ(error_of([] {
+              Plane::FromOriginAndNormal({0, 0, 0}, {0, 0.0005, 0.0005});
+            }),
+            "zero length normal");
+  // The same short axis passes at a finer precision.
+  PrecisionGuard six(6);
+  EXPECT_EQ(error_of([] {
+              Plane::FromOriginAndAxes({0, 0, 0}, {0.0004, 0, 0}, {0, 1, 0});
+            }),
+            "no exception");
+  EXPECT_EQ(error_of([] {
+              Plane::FromOriginAndNormal({0, 0, 0}, {0, 0.0005, 0.0005});
+            }),
+            "no exception");
+}
+
+TEST(Plane, CollinearPointsGiveANanPlaneThatHoldsNothing) {
+  const Plane plane = Plane::From3Points({0, 0, 0}, {1, 1, 1}, {2, 2, 2});
+  EXPECT_TRUE(IsNan(plane.normal()));
+  EXPECT_TRUE(IsNan(plane.axis_v()));
+  ExpectVector(plane.axis_u(), Vector3D(1, 1, 1).Normalize());
+  EXPECT_FALSE(plane.Contains({0, 0, 0}));
+  EXPECT_FALSE(plane.Contains({1, 1, 1}));
+  EXPECT_FALSE(plane.IsParallel(LineThrough({0, 0, 0}, {1, 1, 1})));
+  EXPECT_FALSE(plane.IsCoplanar(LineSegment3D({0, 0, 0}, {1, 1, 1})));
+  EXPECT_TRUE(std::isnan(plane.DistanceTo({5, 0, 0})));
+  EXPECT_TRUE(std::isnan(plane.ProjectInto({5, 0, 0}).x()));
+  // No intersection refuses it either: the results are NaN.
+  const auto hit = plane.Intersection(LineThrough({0, 0, -1}, {0, 0, 1}));
+  ASSERT_TRUE(hit.has_value());
+  EXPECT_TRUE(std::isnan(std::get<Point3D>(*hit).x()));
+  const auto cut = plane.Intersection(Plane::XY());
+  ASSERT_TRUE(cut.has_value());
+  EXPECT_TRUE(std::isnan(std::get<Line3D>(*cut).First().x()));
+}
+
+// Normals a little longer than the tolerance: on the raw vector the
+// perpendicular rule took every component for zero, which gave the zero axis
+// (NaN) for the first and axes off the plane for the others.
+TEST(Plane, ShortNormalsGetAProperFrame) {
+  PrecisionGuard guard(3);
+  const Vector3D normals[] = {
+      {-0.0009, -0.0009, 0}, {0.0008, 0.0008, 0.0008}, {0.0009, 0, 0.0009},
+      {0, 0.0011, 0},        {-0.0012, 0, 0},          {0.0003, -0.0004, 0.0011},
+  };
+  for (const Vector3D& normal : normals) {
+    SCOPED_TRACE(normal.ToWkt());
+    const Plane plane = Plane::FromOriginAndNormal({3, -2, 1}, normal);
+    ExpectExactly(plane.normal(), normal);
+    ExpectRightHandedFrame(plane);
+    // The same frame as for the unit normal, which the rule handles well.
+    const Plane unit = Plane::FromOriginAndNormal({3, -2, 1}, normal.Normalize());
+    ExpectVector(plane.axis_u(), unit.axis_u());
+    ExpectVector(plane.axis_v(), unit.axis_v());
+  }
+}
+
+TEST(Plane, FrameStaysSoundAtExtremePrecisions) {
+  struct Case {
+    int precision;
+    Vector3D normal;
+  };
+  // At precision 0 every unit component is "zero" within the tolerance 1; at
+  // precision 200 the squared length of a normal of 1e-158 is no longer a
+  // normal double and of 1e200 overflows, so plain normalising goes wrong.
+  const Case cases[] = {
+      {0, {2, 0, 0}},
+      {0, {0, 3, 0}},
+      {0, {0, 0, 5}},
+      {0, {2, 2, 1}},
+      {-2, {0, 500, 0}},
+      {200, {1e-158, 0, 0}},
+      {200, {0, 2e-159, 1e-159}},
+      {200, {1e200, 1e200, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.normal.ToWkt() + " at precision " + std::to_string(c.precision));
+    PrecisionGuard guard(c.precision);
+    ExpectRightHandedFrame(Plane::FromOriginAndNormal({0, 0, 0}, c.normal));
+  }
+  PrecisionGuard guard(200);
+  const Plane tiny_axes = Plane::FromOriginAndAxes({0, 0, 0}, {1e-158, 0, 0}, {0, 1e-158, 0});
+  ExpectRightHandedFrame(tiny_axes);
+  ExpectVector(tiny_axes.normal(), {0, 0, 1});
+  const Plane huge_axes = Plane::From3Points({0, 0, 0}, {1e200, 0, 0}, {1e200, 1e200, 0});
+  ExpectRightHandedFrame(huge_axes);
+  ExpectVector(huge_axes.normal(), {0, 0, 1});
+}
+
+// Planes of every orientation and size, short normals and near-axis normals
+// (where the rule's special cases apply) included: a point of the plane goes
+// to plane coordinates and back to itself, a point off the plane to its foot.
+TEST(Plane, PlaneCoordinatesRoundTrip) {
+  std::mt19937 rng(20240611);
+  std::uniform_real_distribution<double> unit(-1.0, 1.0);
+  auto random_vector = [&](double scale) {
+    return Vector3D(unit(rng), unit(rng), unit(rng)) * scale;
+  };
+  const Vector3D axes[] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {-1, 0, 0}, {0, -1, 0}, {0, 0, -1}};
+  for (const int precision : {3, 6, 9}) {
+    PrecisionGuard guard(precision);
+    const double eps = DOUBLE_EPSILON;
+    for (int trial = 0; trial < 300; ++trial) {
+      // Odd trials lie within a few eps of an axis; lengths cycle through
+      // 1, 1000 and a few eps.
+      const Vector3D direction =
+          trial % 2 ? axes[(trial / 2) % 6] + random_vector(3 * eps) : random_vector(1.0);
+      const double lengths[] = {1.0, 1000.0, eps * (1.1 + 9 * std::fabs(unit(rng)))};
+      const Vector3D normal = UnitOf(direction) * lengths[(trial / 2) % 3];
+      const Point3D origin = Point3D(0, 0, 0) + random_vector(1000);
+      SCOPED_TRACE(normal.ToWkt() + " at precision " + std::to_string(precision));
+      const Plane plane = Plane::FromOriginAndNormal(origin, normal);
+      ExpectRightHandedFrame(plane);
+      const Vector3D n = UnitOf(normal);
+      for (int k = 0; k < 4; ++k) {
+        const Vector3D r = random_vector(100);
+        const Point3D in_plane = origin + (r - n * r.Dot(n));
+        std::vector<Point3D> points = {in_plane};
+        // ProjectOnto moves a point by |normal|^2 times its height, so off the
+        // plane only normals up to unit length keep the digits to come back.
+        if (normal.Length() <= 1.0 + 1e-9) points.push_back(in_plane + n * (unit(rng) * 50));
+        for (const Point3D& p : points) {
+          const Point3D back = plane.Evaluate(plane.ProjectInto(p));
+          EXPECT_TRUE(back.AlmostEquals(in_plane, eps)) << p << " came back as " << back;
+        }
+      }
+    }
+  }
+}
+
+TEST(Plane, PointQueries) {
+  PrecisionGuard guard(3);
+  // The normal is used as it is: distances scale with it, ProjectOnto is the
+  // foot only for a unit normal.
+  const Plane doubled = Plane::FromOriginAndNormal({0, 0, 0}, {0, 0, 2});
+  EXPECT_EQ(doubled.SignedDistanceTo({0, 0, 1}), 2.0);
+  EXPECT_EQ(doubled.SignedDistanceTo({5, 5, -1}), -2.0);
+  EXPECT_EQ(doubled.DistanceTo({5, 5, -1}), 2.0);
+  ExpectPoint(doubled.ProjectOnto({0, 0, 1}), {0, 0, -3});
+  const Plane yz = Plane::YZ();
+  EXPECT_EQ(yz.ProjectInto({5, 2, 3}), Point2D(2, 3));
+  ExpectPoint(yz.Evaluate(yz.ProjectInto({5, 2, 3})), {0, 2, 3});
+  ExpectPoint(yz.ProjectOnto({5, 2, 3}), {0, 2, 3});
+  const Plane raised = Plane::FromOriginAndNormal({1, 1, 1}, {0, 0, -1});
+  EXPECT_EQ(raised.SignedDistanceTo({9, 9, 0}), 1.0);
+  EXPECT_TRUE(Plane::XY().Contains({7, 8, 0.0009}));
+  EXPECT_FALSE(Plane::XY().Contains({7, 8, 0.002}));
+  EXPECT_TRUE(raised.Contains({-50, 3, 1}));
+}
+
+TEST(Plane, ParallelAndCoplanarLinearObjects) {
+  PrecisionGuard guard(3);
+  const Plane xy = Plane::XY();
+  // Segments test their vector, lines and rays their unit direction.
+  EXPECT_FALSE(xy.IsParallel(LineSegment3D({0, 0, 0}, {100, 0, 0.01})));
+  EXPECT_TRUE(xy.IsParallel(LineThrough({0, 0, 0}, {100, 0, 0.01})));
+  EXPECT_TRUE(xy.IsParallel(LineSegment3D({0, 0, 0}, {100, 0, 0.0005})));
+  EXPECT_TRUE(xy.IsParallel(Ray3D::Make({0, 0, 5}, {100, 0, 0.01})));
+  EXPECT_FALSE(xy.IsParallel(Ray3D::Make({0, 0, 5}, {1, 0, 1})));
+  // Coplanar: parallel, and the first point or origin on the plane.
+  EXPECT_TRUE(xy.IsCoplanar(LineThrough({0, 0, 0.0005}, {1, 1, 0})));
+  EXPECT_FALSE(xy.IsCoplanar(LineThrough({0, 0, 1}, {1, 1, 1})));
+  EXPECT_FALSE(xy.IsCoplanar(LineThrough({0, 0, 0}, {0, 0, 1})));
+  EXPECT_TRUE(xy.IsCoplanar(Ray3D::Make({3, 3, 0}, {0, 1, 0})));
+  EXPECT_FALSE(xy.IsCoplanar(Ray3D::Make({3, 3, 0.5}, {0, 1, 0})));
+  EXPECT_TRUE(xy.IsCoplanar(LineSegment3D({0, 0, 0}, {100, 0, 0.0005})));
+  EXPECT_FALSE(xy.IsCoplanar(LineSegment3D({0, 0, 0}, {100, 0, 0.01})));
+  EXPECT_FALSE(xy.IsCoplanar(LineSegment3D({0, 0, 2}, {1, 0, 2})));
+}
+
+TEST(Plane, MeetsLinesRaysAndSegments) {
+  PrecisionGuard guard(3);
+  const Plane xy = Plane::XY();
+  // Parallel or lying in the plane: no point is reported.
+  EXPECT_FALSE(xy.Intersection(LineThrough({0, 0, 1}, {1, 0, 1})).has_value());
+  EXPECT_FALSE(xy.Intersects(LineThrough({0, 0, 0}, {1, 1, 0})));
+  ExpectPointHit(xy.Intersection(LineThrough({0, 0, 1}, {0, 0, 3})), {0, 0, 0});
+  EXPECT_TRUE(xy.Intersects(LineThrough({0, 0, 1}, {0, 0, 3})));
+  // The point is snapped onto the plane.
+  const auto slanted = xy.Intersection(LineThrough({0, 0, 1}, {1, 2, -1}));
+  ASSERT_TRUE(slanted.has_value());
+  const Point3D hit = std::get<Point3D>(*slanted);
+  ExpectPoint(hit, {0.5, 1, 0});
+  EXPECT_EQ(hit.z(), 0.0);
+
+  EXPECT_FALSE(xy.Intersects(Ray3D::Make({0, 0, 1}, {0, 0, 1})));
+  ExpectPointHit(xy.Intersection(Ray3D::Make({0, 0, 1}, {0, 0, -1})), {0, 0, 0});
+  for (const Vector3D& direction : {Vector3D(0, 0, 1), Vector3D(1, 1, -1), Vector3D(0, 3, 1)}) {
+    ExpectPointHit(xy.Intersection(Ray3D::Make({0, 0, 0}, direction)), {0, 0, 0});
+  }
+  EXPECT_FALSE(xy.Intersects(Ray3D::Make({0, 0, 0}, {1, 0, 0})));
+
+  EXPECT_FALSE(xy.Intersects(LineSegment3D({0, 0, 1}, {0, 0, 0.5})));
+  ExpectPointHit(xy.Intersection(LineSegment3D({0, 0, 1}, {0, 0, -1})), {0, 0, 0});
+  ExpectPointHit(xy.Intersection(LineSegment3D({0, 0, 1}, {0, 0, 0.0005})), {0, 0, 0});
+  EXPECT_FALSE(xy.Intersects(LineSegment3D({0, 0, 0}, {1, 0, 0})));
+  // A segment that collapsed when the precision was lowered cannot become a line.
+  const LineSegment3D shortened({0, 0, -0.0004}, {0, 0, 0.0004});
+  EXPECT_EQ(error_of([&] { xy.Intersects(shortened); }),
+            "point POINT (0 0 -0) and POINT (0 0 0) are too close with 3 decimals precision");
+}
+
+TEST(Plane, CutOfTwoPlanes) {
+  PrecisionGuard guard(3);
+  const auto xy_yz = Plane::XY().Intersection(Plane::YZ());
+  ASSERT_TRUE(xy_yz.has_value());
+  const Line3D line = std::get<Line3D>(*xy_yz);
+  ExpectPoint(line.First(), {0, 0, 0});
+  ExpectPoint(line.Last(), {0, 1, 0});
+  ExpectVector(line.Direction(), {0, 1, 0});
+  const auto yz_xy = Plane::YZ().Intersection(Plane::XY());
+  ASSERT_TRUE(yz_xy.has_value());
+  ExpectVector(std::get<Line3D>(*yz_xy).Direction(), {0, -1, 0});
+
+  // Parallel, coincident and opposite planes give nothing.
+  const Plane up = Plane::FromOriginAndNormal({0, 0, 1}, {0, 0, 1});
+  for (const Plane& other : {Plane::XY(), up, Plane::FromOriginAndNormal({4, 4, 0}, {0, 0, -3})}) {
+    EXPECT_FALSE(Plane::XY().Intersects(other));
+  }
+  // The line's first point is the point of the cut nearest the world origin.
+  const Plane a = Plane::FromOriginAndNormal({0, 0, 2}, {0, 0, 1});
+  const Plane b = Plane::FromOriginAndNormal({3, 0, 0}, {1, 1, 0});
+  const auto cut = a.Intersection(b);
+  ASSERT_TRUE(cut.has_value());
+  const Line3D ab = std::get<Line3D>(*cut);
+  ExpectPoint(ab.First(), {1.5, 1.5, 2});
+  ExpectVector(ab.Last() - ab.First(), {-1, 1, 0});
+  EXPECT_TRUE(a.Contains(ab.Last()) && b.Contains(ab.Last()));
+}
+
+TEST(Plane, EqualityAcceptsAReversedNormal) {
+  PrecisionGuard guard(3);
+  const Plane up = Plane::FromOriginAndNormal({5, -2, 1}, {0, 0, 1});
+  const Plane down = Plane::FromOriginAndNormal({0, 0, 1}, {0, 0, -1});
+  EXPECT_EQ(up, down);
+  EXPECT_EQ(down, up);
+  EXPECT_FALSE(up == Plane::FromOriginAndNormal({0, 0, -1}, {0, 0, -1}));
+  EXPECT_FALSE(up == Plane::FromOriginAndNormal({0, 0, 1.5}, {0, 0, 1}));
+  EXPECT_FALSE(up == Plane::FromOriginAndNormal({0, 0, 1}, {0, 1, 0}));
+  EXPECT_TRUE(up == Plane::FromOriginAndNormal({0, 0, 1.0009}, {0, 0.0009, 1}));
+  EXPECT_TRUE(up.AlmostEquals(Plane::FromOriginAndNormal({0, 0, 1.05}, {0, 0, -1}), 0.1));
+  EXPECT_FALSE(up.AlmostEquals(Plane::FromOriginAndNormal({0, 0, 1.05}, {0, 0, -1}), 0.01));
+  // The axes take no part: the same plane from three points is equal.
+  EXPECT_EQ(Plane::XY(), Plane::From3Points({3, 1, 0}, {0, 0, 0}, {1, 4, 0}));
+}
+
+}  // namespace
+}  // namespace kelvra
