@@ -387,6 +387,16 @@ std::vector<std::vector<P>> read_rings(const std::string& text) {
   return rings;
 }
 
+// Polygon::Make of the rings of a "POLYGON" text: the first is the outer
+// ring, the others are holes (none is still the overload with holes).
+template <class Polygon, class P>
+Polygon polygon_from_wkt(const std::string& text) {
+  std::vector<std::vector<P>> rings = read_rings<P>(text);
+  const std::vector<P> outer = std::move(rings.front());
+  rings.erase(rings.begin());
+  return Polygon::Make(outer, rings);
+}
+
 // ---- Bounding boxes ----------------------------------------------------------
 
 template <class P>
