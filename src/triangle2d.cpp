@@ -1,6 +1,7 @@
 #include "kelvra/triangle2d.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <stdexcept>
 #include <utility>

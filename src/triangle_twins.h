@@ -62,29 +62,17 @@ std::optional<P> interpolate(const P& a, const P& b, const P& c, double s, doubl
 // "TRIANGLE (a, b, c)", each point's coordinates rounded.
 template <class P>
 std::string to_wkt(const P& a, const P& b, const P& c) {
-  std::string out = "TRIANGLE (";
-  const char* separator = "";
-  for (const P* p : {&a, &b, &c}) {
-    out += separator;
-    separator = ", ";
-    const shape_twins::Coords<P> xs = shape_twins::coords_of(*p);
-    if constexpr (shape_twins::kDim<P> == 3) {
-      wkt::append_coords(out, {xs[0], xs[1], xs[2]});
-    } else {
-      wkt::append_coords(out, {xs[0], xs[1]});
-    }
-  }
-  return out += ')';
+  const std::array<P, 3> vertices{a, b, c};
+  return shape_twins::points_wkt<P>("TRIANGLE", vertices);
 }
 
 // The three points of a "TRIANGLE" text; inner errors as
 // wkt::read_many_groups, and "initialized with n != 3 points".
 template <class P>
 std::array<P, 3> read(const std::string& text) {
-  const auto groups = wkt::read_many_groups(text, "TRIANGLE", shape_twins::kDim<P>);
-  if (groups.size() != 3) throw std::runtime_error("initialized with n != 3 points");
-  return {shape_twins::point_from<P>(groups[0]), shape_twins::point_from<P>(groups[1]),
-          shape_twins::point_from<P>(groups[2])};
+  const std::vector<P> p = shape_twins::read_points<P>(text, "TRIANGLE");
+  if (p.size() != 3) throw std::runtime_error("initialized with n != 3 points");
+  return {p[0], p[1], p[2]};
 }
 
 }  // namespace kelvra::triangle_twins
