@@ -95,11 +95,12 @@ def rows(rng, queries_n):
 
     coords = cloud(1000, rng)
     points = [P(*c) for c in coords]
+    # shapely's fastest road from a list: the vectorised constructors.
     out.append(("convex_hull, 1000 points", lambda: kv.convex_hull(points),
-                lambda: shapely.MultiPoint(coords).convex_hull))
-    out.append(("convex_hull, 1000 points, Point2D built too",
+                lambda: shapely.multipoints(coords).convex_hull))
+    out.append(("  Point2D objects built in the loop too",
                 lambda: kv.convex_hull([P(x, y) for x, y in coords]),
-                lambda: shapely.MultiPoint(coords).convex_hull))
+                lambda: shapely.multipoints(coords).convex_hull))
 
     def shapely_crossings(segments):
         lines = shapely.linestrings(segments)
@@ -116,10 +117,10 @@ def rows(rng, queries_n):
     apart_kv = kv_segments(apart)
     out.append(("has_intersections, 2000 disjoint segments",
                 lambda: kv.has_intersections(apart_kv),
-                lambda: shapely.MultiLineString(apart).is_simple))
+                lambda: shapely.multilinestrings(apart).is_simple))
     out.append(("has_intersections, 2000 crossing segments",
                 lambda: kv.has_intersections(crossing_kv),
-                lambda: shapely.MultiLineString(crossing).is_simple))
+                lambda: shapely.multilinestrings(crossing).is_simple))
 
     queries = [(rng.uniform(0, 100), rng.uniform(0, 100)) for _ in range(queries_n)]
     queries_kv = [P(*q) for q in queries]
