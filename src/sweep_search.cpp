@@ -481,7 +481,8 @@ class MeetingPairs {
   bool Meet(std::uint32_t a, std::uint32_t b) const {
     const LineSegment2D& p = segments_[a];
     const LineSegment2D& q = segments_[b];
-    return !share_end_point(p, q, eps_) && intersect(p, q);
+    // The pair test first: it rejects most pairs at less cost.
+    return intersect(p, q) && !share_end_point(p, q, eps_);
   }
 
   const std::vector<LineSegment2D>& segments_;

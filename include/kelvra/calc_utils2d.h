@@ -354,18 +354,24 @@ class SweepLine2D {
 };
 
 // Shamos-Hoey: whether two segments that share no end point meet (the pair
-// test of intersect). Throws std::invalid_argument "provided less than 2
-// segments, cannot check for intersections" and, for a NaN or infinite
-// coordinate, "non-finite coordinate in segment <i>".
+// test of intersect), stopping at the first such pair the sweep brings
+// together; true whenever two segments cross inside both, also where their
+// heights tie within the tolerance. Throws std::invalid_argument "provided
+// less than 2 segments, cannot check for intersections" and, for a NaN or
+// infinite coordinate, "non-finite coordinate in segment <i>".
 template <class T>
 bool has_intersections_impl(const T& segments);
 
 // Bentley-Ottmann: the places where two segments that share no end point
 // cross in a single point (LineSegment2D::Intersection), once per place, in
 // x-then-y order, with the segments recorded there in order of first mention.
-// Every crossing inside both segments is found, as an all-pairs search finds
-// it; a touch within the tolerance beyond an end is found where the sweep
-// meets it. Each pair is re-ordered at most once, so the search always ends.
+// Every pair that LineSegment2D::Intersection says crosses is found, as an
+// all-pairs search finds it, in general position as where heights tie within
+// the tolerance (for a tolerance up to 1; beyond it, touches farther than one
+// length beyond an end are not looked for). The sweep line is kept in the
+// exact order of heights and each pair is re-ordered at most once, so the
+// search always ends: n log n in general position, toward all pairs only
+// with the number of segments tied at one place.
 // Throws std::invalid_argument "less than 2 segments provided, cannot check
 // for intersections" and, for a NaN or infinite coordinate, "non-finite
 // coordinate in segment <i>"; a segment whose end points are equal within the
