@@ -6,6 +6,7 @@
 #include <limits>
 #include <map>
 #include <queue>
+#include <stdexcept>
 #include <utility>
 #include <variant>
 
@@ -244,6 +245,42 @@ bool share_end_point(const LineSegment2D& p, const LineSegment2D& q, double eps)
          p.Last().AlmostEquals(q.First(), eps) || p.Last().AlmostEquals(q.Last(), eps);
 }
 
+// The end points in exact x-then-y order.
+std::pair<Point2D, Point2D> left_right(const LineSegment2D& s) {
+  const Point2D& a = s.First();
+  const Point2D& b = s.Last();
+  if (b.x() < a.x() || (b.x() == a.x() && b.y() < a.y())) return {b, a};
+  return {a, b};
+}
+
+// The segments in the order in which the sweep meets them, so that segments
+// near each other in the sweep line lie near each other in memory too;
+// `original` holds each one's index in the caller's list.
+struct SweptList {
+  std::vector<LineSegment2D> segments;
+  std::vector<std::uint32_t> original;
+};
+
+SweptList in_sweep_order(const std::vector<LineSegment2D>& segments, double eps) {
+  if (segments.size() >= kNone) throw std::length_error("too many segments for the sweep");
+  const double extension = extension_of(eps);
+  std::vector<std::pair<double, std::uint32_t>> starts;
+  starts.reserve(segments.size());
+  for (std::size_t i = 0; i < segments.size(); ++i) {
+    const auto [l, r] = left_right(segments[i]);
+    starts.emplace_back(l.x() - extension * (r.x() - l.x()), static_cast<std::uint32_t>(i));
+  }
+  std::sort(starts.begin(), starts.end());
+  SweptList list;
+  list.segments.reserve(segments.size());
+  list.original.reserve(segments.size());
+  for (const auto& [x, i] : starts) {
+    list.segments.push_back(segments[i]);
+    list.original.push_back(i);
+  }
+  return list;
+}
+
 // ---- Events ---------------------------------------------------------------
 
 // At one x: crossings first, then segments enter, vertical segments are
@@ -317,9 +354,7 @@ class Sweep {
     events_.reserve(2 * segments.size());
     double scale = 1.0;
     for (std::size_t i = 0; i < segments.size(); ++i) {
-      Point2D l = segments[i].First();
-      Point2D r = segments[i].Last();
-      if (r.x() < l.x() || (r.x() == l.x() && r.y() < l.y())) std::swap(l, r);
+      const auto [l, r] = left_right(segments[i]);
       const double dx = r.x() - l.x();
       const double dy = r.y() - l.y();
       const double slope = dy / dx;
@@ -469,8 +504,7 @@ class Sweep {
 // intersect says meets.
 class MeetingPairs {
  public:
-  MeetingPairs(const std::vector<LineSegment2D>& segments, double eps)
-      : segments_(segments), eps_(eps) {}
+  MeetingPairs(const SweptList& list, double eps) : segments_(list.segments), eps_(eps) {}
 
   bool Adjacent(std::uint32_t lo, std::uint32_t up) const { return Meet(lo, up); }
   bool Near(std::uint32_t a, std::uint32_t b) const { return Meet(a, b); }
@@ -501,10 +535,12 @@ struct PointBefore {
 // within the tolerance; a record keeps its first point.
 class CrossingPairs {
  public:
-  CrossingPairs(const std::vector<LineSegment2D>& segments, double eps)
-      : segments_(segments), eps_(eps), found_(PointBefore{eps}) {
-    point_.reserve(segments.size());
-    for (const LineSegment2D& s : segments) point_.push_back(s.First().AlmostEquals(s.Last(), eps));
+  CrossingPairs(const SweptList& list, double eps)
+      : segments_(list.segments), original_(list.original), eps_(eps), found_(PointBefore{eps}) {
+    point_.reserve(segments_.size());
+    for (const LineSegment2D& s : segments_) {
+      point_.push_back(s.First().AlmostEquals(s.Last(), eps));
+    }
   }
 
   // A segment without a line fails its first test with a neighbour, as the
@@ -537,16 +573,19 @@ class CrossingPairs {
     if (share_end_point(p, q, eps_)) return;
     const PointIntersection2D crossing = p.Intersection(q);
     if (!crossing) return;
+    const std::size_t first = original_[a];
+    const std::size_t second = original_[b];
     const auto [it, inserted] =
-        found_.try_emplace(std::get<Point2D>(*crossing), std::vector<std::size_t>{a, b});
+        found_.try_emplace(std::get<Point2D>(*crossing), std::vector<std::size_t>{first, second});
     if (inserted) return;
     std::vector<std::size_t>& ids = it->second;
-    for (const std::size_t id : {std::size_t{a}, std::size_t{b}}) {
+    for (const std::size_t id : {first, second}) {
       if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
     }
   }
 
   const std::vector<LineSegment2D>& segments_;
+  const std::vector<std::uint32_t>& original_;
   double eps_;
   std::vector<bool> point_;
   std::map<Point2D, std::vector<std::size_t>, PointBefore> found_;
@@ -555,14 +594,16 @@ class CrossingPairs {
 }  // namespace
 
 bool any_meeting(const std::vector<LineSegment2D>& segments, double eps) {
-  MeetingPairs pairs(segments, eps);
-  return Sweep<MeetingPairs>(segments, eps, pairs).Run();
+  const SweptList list = in_sweep_order(segments, eps);
+  MeetingPairs pairs(list, eps);
+  return Sweep<MeetingPairs>(list.segments, eps, pairs).Run();
 }
 
 std::vector<IntersectionEvent2D> all_crossings(const std::vector<LineSegment2D>& segments,
                                                double eps) {
-  CrossingPairs pairs(segments, eps);
-  Sweep<CrossingPairs>(segments, eps, pairs).Run();
+  const SweptList list = in_sweep_order(segments, eps);
+  CrossingPairs pairs(list, eps);
+  Sweep<CrossingPairs>(list.segments, eps, pairs).Run();
   return pairs.Result();
 }
 
