@@ -159,9 +159,7 @@ class EventQueue2D {
   bool Contains(const Event2D& event) const;
 
  private:
-  // The search reads the tolerance once.
-  template <class U>
-  friend std::vector<IntersectionEvent2D> find_intersections_impl(const U& segments);
+  // The tolerance is read once per public call.
   std::optional<Event2D> Pop(double eps);
   void Push(const Event2D& event, double eps);
   bool Contains(const Event2D& event, double eps) const;
@@ -331,9 +329,6 @@ class SweepLine2D {
   std::vector<std::size_t> Active() const { return active_.to_vector(); }
 
  private:
-  // The search reads positions and prepared segments directly.
-  template <class U>
-  friend std::vector<IntersectionEvent2D> find_intersections_impl(const U& segments);
 
   SweepLineNeighbors Get(std::size_t id, double eps) const;
   SweepLineNeighbors Add(std::size_t id, double eps);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -609,6 +610,38 @@ TEST(SegmentSweep, FlatRandomSetsMatchThePairTest) {
     }
   }
   EXPECT_GT(crossings, 10000);
+}
+
+// Coarse tolerances widen the swept extensions and the band; extreme
+// precisions make the tolerance infinite or zero. Every run ends, and up to a
+// tolerance of 1 every crossing pair is found.
+TEST(SegmentSweep, CoarseAndExtremePrecisions) {
+  std::mt19937 rng(23);
+  std::uniform_real_distribution<double> coord(0, 1000), step(-80, 80);
+  Segments s;
+  for (int i = 0; i < 200; ++i) {
+    const double x = coord(rng), y = coord(rng);
+    s.push_back(Seg(x, y, x + step(rng), y + step(rng)));
+  }
+  for (const int precision : {0, 1}) {
+    SCOPED_TRACE("precision " + std::to_string(precision));
+    PrecisionGuard guard(precision);
+    expect_every_crossing_pair_found(s);
+  }
+  for (const int precision : {-1, INT_MIN, INT_MAX}) {
+    SCOPED_TRACE("precision " + std::to_string(precision));
+    PrecisionGuard guard(precision);
+    EXPECT_NO_THROW(has_intersections(s));
+    // At precision -1 segments shorter than about 10 have no line: the first
+    // test with one fails as the pair test does.
+    const std::string error = error_of([&] { find_intersections(s); });
+    EXPECT_TRUE(error == "no exception" || error.find("are too close with") != std::string::npos)
+        << error;
+  }
+  // An infinite tolerance makes every pair share its end points.
+  PrecisionGuard guard(INT_MIN);
+  EXPECT_FALSE(has_intersections(s));
+  EXPECT_TRUE(find_intersections(s).empty());
 }
 
 }  // namespace
