@@ -9,21 +9,34 @@
 // LineSegment2D::Intersection for the search, shared end points skipped).
 // They cost n^2 / 2 pair tests, so at n = 100,000 they are not run: their
 // time is estimated from n = 10,000 by the n^2 growth and marked as such.
-// Prints every time, every ratio and whether both searches found the same
-// places.
+// Prints every time, every ratio and, against all pairs, how many crossings
+// the search missed: on these sets and on flat ones (x in [0, 100], heights
+// spread over a few eps, where the heights of most segments tie within the
+// tolerance) at precisions 3 and 6.
+//
+// With --peer_sets=DIR it instead times both functions on the sets stored in
+// DIR (files <set>_<n>.f64: x1 y1 x2 y2 per segment, little-endian doubles,
+// as bench/python/sweep_vs_shapely.py writes them) at --precision=P (9 by
+// default), for the comparison with another library on the same data.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <numbers>
 #include <random>
+#include <set>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "kelvra/calc_utils2d.h"
 #include "kelvra/constants.h"
 #include "kelvra/line_segment2d.h"
 
@@ -147,6 +160,92 @@ void add(const std::string& name, std::function<void(benchmark::State&)> body) {
       ->UseRealTime();
 }
 
+// n segments with x in [0, 100] and heights spread over 4 eps of the current
+// precision: almost every pair ties within the tolerance somewhere.
+std::vector<LineSegment2D> flat_segments(int n) {
+  const double eps = kelvra::DOUBLE_EPSILON;
+  std::mt19937_64 rng(static_cast<unsigned>(n) * 7 +
+                      static_cast<unsigned>(kelvra::DECIMAL_PRECISION));
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  std::vector<LineSegment2D> segments;
+  while (static_cast<int>(segments.size()) < n) {
+    const Point2D a(100 * unit(rng), 4 * eps * unit(rng));
+    const Point2D b(100 * unit(rng), 4 * eps * unit(rng));
+    if (!(a == b)) segments.emplace_back(a, b);
+  }
+  return segments;
+}
+
+// One line: the places found, the pairs that cross inside both segments and
+// those touching within the tolerance beyond an end, each with how many of
+// them no record of the search lists.
+void print_accuracy(const char* name, const std::vector<LineSegment2D>& s) {
+  const std::vector<kelvra::IntersectionEvent2D> found = kelvra::find_intersections_impl(s);
+  std::set<std::pair<std::size_t, std::size_t>> recorded;
+  for (const kelvra::IntersectionEvent2D& r : found) {
+    for (const std::size_t a : r.segments) {
+      for (const std::size_t b : r.segments) {
+        if (a < b) recorded.emplace(a, b);
+      }
+    }
+  }
+  std::size_t inner = 0, inner_missed = 0, at_ends = 0, at_ends_missed = 0;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    for (std::size_t j = i + 1; j < s.size(); ++j) {
+      if (share_end_point(s[i], s[j]) || !s[i].Intersection(s[j])) continue;
+      double sc = 0.0, tc = 0.0;
+      s[i].ToLine().Intersection(s[j].ToLine(), sc, tc);
+      const bool is_inner = sc >= 0 && sc <= 1 && tc >= 0 && tc <= 1;
+      const bool missed = recorded.count({i, j}) == 0;
+      (is_inner ? inner : at_ends) += 1;
+      (is_inner ? inner_missed : at_ends_missed) += missed ? 1 : 0;
+    }
+  }
+  std::printf(
+      "  %-8s %6zu: %zu places; crossings inside both segments: %zu, missed %zu; "
+      "touching within the tolerance beyond an end: %zu, missed %zu\n",
+      name, s.size(), found.size(), inner, inner_missed, at_ends, at_ends_missed);
+}
+
+// ---- Sets from another program, for a side-by-side comparison ----
+
+std::vector<LineSegment2D> read_set(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<LineSegment2D> segments;
+  double c[4];
+  while (in.read(reinterpret_cast<char*>(c), sizeof c)) {
+    segments.emplace_back(Point2D(c[0], c[1]), Point2D(c[2], c[3]));
+  }
+  return segments;
+}
+
+void register_peer_sets(const std::filesystem::path& dir) {
+  static std::map<std::string, std::vector<LineSegment2D>> sets;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    if (entry.path().extension() == ".f64")
+      sets[entry.path().stem().string()] = read_set(entry.path());
+  }
+  for (const auto& [name, segments] : sets) {
+    const std::vector<LineSegment2D>* s = &segments;
+    add("peer_find/" + name, [s](benchmark::State& state) {
+      std::size_t found = 0;
+      for (auto _ : state) {
+        found = kelvra::find_intersections(*s).size();
+        benchmark::DoNotOptimize(found);
+      }
+      state.counters["found"] = static_cast<double>(found);
+    });
+    add("peer_has/" + name, [s](benchmark::State& state) {
+      bool found = false;
+      for (auto _ : state) {
+        found = kelvra::has_intersections(*s);
+        benchmark::DoNotOptimize(found);
+      }
+      state.counters["found"] = found ? 1.0 : 0.0;
+    });
+  }
+}
+
 void register_all() {
   for (const int n : kSizes) {
     for (const Kind kind : kKinds) {
@@ -156,7 +255,7 @@ void register_all() {
           benchmark::DoNotOptimize(kelvra::has_intersections(s));
         }
       });
-      if (kind != Kind::kDisjoint) {
+      {
         add(key("find_intersections", kind, n).c_str(), [kind, n](benchmark::State& state) {
           const auto& s = segments_of(kind, n);
           std::size_t found = 0;
@@ -227,11 +326,15 @@ void print_summary(const Collector& c) {
   for (const char* what : {"find_intersections", "has_intersections"}) {
     const std::string reference = std::string("all_pairs_") + (what[0] == 'f' ? "find" : "has");
     for (const Kind kind : kKinds) {
-      if (what[0] == 'f' && kind == Kind::kDisjoint) continue;
+      const bool has_reference = what[0] != 'f' || kind != Kind::kDisjoint;
       for (const int n : kSizes) {
         bool estimated = false;
         const double sweep = c.time(key(what, kind, n));
         const double pairs = all_pairs_time(c, reference.c_str(), kind, n, &estimated);
+        if (!has_reference) {
+          std::printf("%-22s %-9s %8d %12.3f %13s %10s\n", what, name_of(kind), n, sweep, "-", "-");
+          continue;
+        }
         std::printf("%-22s %-9s %8d %12.3f %s%12.3f %9.1fx\n", what, name_of(kind), n, sweep,
                     estimated ? "~" : " ", pairs, pairs / sweep);
       }
@@ -242,7 +345,6 @@ void print_summary(const Collector& c) {
       "12.5):\n");
   for (const char* what : {"find_intersections", "has_intersections"}) {
     for (const Kind kind : kKinds) {
-      if (what[0] == 'f' && kind == Kind::kDisjoint) continue;
       std::printf("  %-20s %-9s x%.1f\n", what, name_of(kind),
                   c.time(key(what, kind, 100'000)) / c.time(key(what, kind, 10'000)));
     }
@@ -256,48 +358,55 @@ void print_summary(const Collector& c) {
       "10,000 -> 100,000 sparse: x%.1f (<= 15: %s)\n",
       speedup, speedup >= 20 ? "met" : "MISSED", growth, growth <= 15 ? "met" : "MISSED");
 
-  // Every place all pairs find inside both segments must be found; at an end
-  // (a fraction within the tolerance outside [0, 1]) the tolerance decides
-  // touching, and the sweep finds such a place only where its rules meet it.
-  std::printf("\nPlaces of all pairs (n <= %d) found by find_intersections:\n", kAllPairsLimit);
+  // Every pair that the pair test says crosses inside both segments must be
+  // in a record of the search; at an end (a fraction within the tolerance
+  // outside [0, 1]) the tolerance decides touching.
+  std::printf("\nPairs of all pairs (n <= %d) found by find_intersections (precision %d):\n",
+              kAllPairsLimit, static_cast<int>(kelvra::DECIMAL_PRECISION));
   for (const Kind kind : {Kind::kSparse, Kind::kDense}) {
     for (const int n : kSizes) {
-      if (n > kAllPairsLimit) continue;
-      const auto& s = segments_of(kind, n);
-      std::vector<Point2D> sweep = kelvra::find_intersections(s);
-      std::sort(sweep.begin(), sweep.end(),
-                [](const Point2D& a, const Point2D& b) { return a.x() < b.x(); });
-      std::size_t inner = 0, inner_missed = 0, at_ends = 0, at_ends_missed = 0;
-      for (std::size_t i = 0; i < s.size(); ++i) {
-        for (std::size_t j = i + 1; j < s.size(); ++j) {
-          if (share_end_point(s[i], s[j])) continue;
-          const auto p = s[i].Intersection(s[j]);
-          if (!p) continue;
-          double sc = 0.0, tc = 0.0;
-          s[i].ToLine().Intersection(s[j].ToLine(), sc, tc);
-          const bool is_inner = sc >= 0 && sc <= 1 && tc >= 0 && tc <= 1;
-          const bool found = contains_place(sweep, std::get<Point2D>(*p));
-          (is_inner ? inner : at_ends) += 1;
-          (is_inner ? inner_missed : at_ends_missed) += found ? 0 : 1;
-        }
-      }
-      std::printf(
-          "  %-6s %6d: %zu places; crossings inside both segments: %zu, missed %zu; "
-          "touching within the tolerance beyond an end: %zu, missed %zu\n",
-          name_of(kind), n, sweep.size(), inner, inner_missed, at_ends, at_ends_missed);
+      if (n <= kAllPairsLimit) print_accuracy(name_of(kind), segments_of(kind, n));
     }
   }
+  std::printf("\nFlat sets (x in [0, 100], heights over 4 eps):\n");
+  const int saved = kelvra::DECIMAL_PRECISION;
+  for (const int precision : {3, 6}) {
+    kelvra::DECIMAL_PRECISION = precision;
+    for (const int n : {100, 1'000}) {
+      print_accuracy(("flat p" + std::to_string(precision)).c_str(), flat_segments(n));
+    }
+  }
+  kelvra::DECIMAL_PRECISION = saved;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  register_all();
+  // Our own flags, taken out before Google Benchmark reads the rest.
+  std::string peer_sets;
+  int precision = 9;
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--peer_sets=", 12) == 0) {
+      peer_sets = argv[i] + 12;
+    } else if (std::strncmp(argv[i], "--precision=", 12) == 0) {
+      precision = std::atoi(argv[i] + 12);
+    } else {
+      argv[kept++] = argv[i];
+    }
+  }
+  argc = kept;
+  if (!peer_sets.empty()) {
+    kelvra::DECIMAL_PRECISION = precision;
+    register_peer_sets(peer_sets);
+  } else {
+    register_all();
+  }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   Collector collector;
   benchmark::RunSpecifiedBenchmarks(&collector);
   benchmark::Shutdown();
-  print_summary(collector);
+  if (peer_sets.empty()) print_summary(collector);
   return 0;
 }

@@ -7,6 +7,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <unordered_set>
 #include <utility>
 #include <variant>
@@ -15,6 +16,7 @@
 #include "kelvra/kelvra_log.h"
 #include "kelvra/polygon2d.h"
 #include "kelvra/utils.h"
+#include "sweep_search.h"
 
 namespace kelvra {
 
@@ -200,11 +202,6 @@ bool is_crossing_with_pair(const Event2D& e) {
 
 bool same_bits(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
 
-bool share_end_point(const LineSegment2D& p, const LineSegment2D& q, double eps) {
-  return p.First().AlmostEquals(q.First(), eps) || p.First().AlmostEquals(q.Last(), eps) ||
-         p.Last().AlmostEquals(q.First(), eps) || p.Last().AlmostEquals(q.Last(), eps);
-}
-
 detail::SweepSegment prepare(const LineSegment2D& s, double eps) {
   Point2D left = s.First();
   Point2D right = s.Last();
@@ -273,42 +270,6 @@ bool segment_below(const detail::SweepSegment& a, std::size_t ia, const detail::
   const double middle = 0.5 * (hi + lo);
   const std::int8_t c = compare(height_at(a, middle, eps), height_at(b, middle, eps), eps);
   return c == 0 ? ia < ib : c == -1;
-}
-
-// Where a segment's LEFT event sits, as the queue places it.
-Point2D left_event_point(const LineSegment2D& s, double eps) {
-  return compare_points(s.First(), s.Last(), eps) == -1 ? s.First() : s.Last();
-}
-
-// How far each segment has got. The tolerant event order is not transitive:
-// among many events within eps in x, the heap can hand out a segment's RIGHT
-// event (for one whose ends lie within eps in x) before its LEFT. That RIGHT
-// then does the LEFT's work first, and the late LEFT is dropped.
-enum class Stage : std::uint8_t { kWaiting, kActive, kDone };
-
-// Whether no crossing of the two can pass LineSegment2D::Intersection: it
-// accepts a fraction up to eps beyond either end of each, so its point lies
-// in each segment's box grown by eps times the segment's extent. Rounding
-// can move the computed point along nearly parallel lines by up to about
-// machine epsilon * coordinates * both lengths / eps (their cross product
-// exceeds eps), which widens the margin. Never for a segment whose ends lie
-// within the tolerance: the test must still fail for it as it does.
-bool apart(const detail::SweepSegment& a, const detail::SweepSegment& b, double eps) {
-  if (a.point || b.point || !(eps > 0.0 && eps < 1.0)) return false;
-  const double scale = std::max({std::fabs(a.min_x), std::fabs(a.max_x), std::fabs(a.min_y),
-                                 std::fabs(a.max_y), std::fabs(b.min_x), std::fabs(b.max_x),
-                                 std::fabs(b.min_y), std::fabs(b.max_y), 1.0});
-  const double length_a = (a.max_x - a.min_x) + (a.max_y - a.min_y);
-  const double length_b = (b.max_x - b.min_x) + (b.max_y - b.min_y);
-  const double margin = 8.0 * std::numeric_limits<double>::epsilon() * scale *
-                            std::max(length_a, 1.0) * std::max(length_b, 1.0) / eps +
-                        1e-9 * scale;
-  const auto gap = [&](double low_a, double high_a, double low_b, double high_b) {
-    const double grow_a = eps * (high_a - low_a);
-    const double grow_b = eps * (high_b - low_b);
-    return high_a + grow_a + margin < low_b - grow_b || high_b + grow_b + margin < low_a - grow_a;
-  };
-  return gap(a.min_x, a.max_x, b.min_x, b.max_x) || gap(a.min_y, a.max_y, b.min_y, b.max_y);
 }
 
 template <class T>
@@ -733,53 +694,32 @@ SweepLineNeighbors SweepLine2D<T>::Remove(std::size_t id, double eps) {
 
 // ---- Crossing test and search ----
 
+namespace {
+
+// The list as one vector: a view's segments are made (and checked) once.
+template <class T>
+const std::vector<LineSegment2D>& as_vector(const T& segments,
+                                            std::vector<LineSegment2D>& storage) {
+  if constexpr (std::is_same_v<T, std::vector<LineSegment2D>>) {
+    return segments;
+  } else {
+    storage.reserve(segments.size());
+    for (std::size_t i = 0; i < segments.size(); ++i) storage.push_back(segments[i]);
+    return storage;
+  }
+}
+
+}  // namespace
+
 template <class T>
 bool has_intersections_impl(const T& segments) {
   if (segments.size() < 2) {
     throw std::invalid_argument("provided less than 2 segments, cannot check for intersections");
   }
-  EventQueue2D queue(segments);
-  SweepLine2D<T> line(segments);
-  require_finite(segments);
-  const double eps = DOUBLE_EPSILON;
-  const auto meet = [eps](const LineSegment2D& lower, const LineSegment2D& upper) {
-    return !share_end_point(lower, upper, eps) && intersect(lower, upper);
-  };
-  std::vector<Stage> stage(segments.size(), Stage::kWaiting);
-  // Each returns true for an intersecting pair.
-  const auto enter = [&](std::size_t id, const Point2D& at) {
-    line.SetX(at.x());
-    stage[id] = Stage::kActive;
-    const SweepLineNeighbors r = line.Add(id);
-    if (!r.current) {
-      throw std::logic_error(
-          "Could not find the segment corresponding to the LEFT event in the sweep line");
-    }
-    return (r.above && meet(r.current->second, r.above->second)) ||
-           (r.below && meet(r.below->second, r.current->second));
-  };
-  const auto leave = [&](std::size_t id, const Point2D& at) {
-    line.SetX(at.x());
-    stage[id] = Stage::kDone;
-    const SweepLineNeighbors r = line.Remove(id);
-    return r.above && r.below && meet(r.below->second, r.above->second);
-  };
-  while (!queue.Empty()) {
-    const Event2D e = *queue.Pop();
-    if (e.type == EventType2D::LEFT) {
-      if (stage[e.segment] == Stage::kDone) continue;
-      if (enter(e.segment, e.point)) return true;
-    } else if (e.type == EventType2D::RIGHT) {
-      if (stage[e.segment] == Stage::kWaiting &&
-          enter(e.segment, left_event_point(segments[e.segment], eps))) {
-        return true;
-      }
-      if (leave(e.segment, e.point)) return true;
-    } else {
-      line.SetX(e.point.x());
-    }
-  }
-  return false;
+  std::vector<LineSegment2D> storage;
+  const std::vector<LineSegment2D>& list = as_vector(segments, storage);
+  require_finite(list);
+  return sweep::any_meeting(list, DOUBLE_EPSILON);
 }
 
 template <class T>
@@ -787,284 +727,10 @@ std::vector<IntersectionEvent2D> find_intersections_impl(const T& segments) {
   if (segments.size() < 2) {
     throw std::invalid_argument("less than 2 segments provided, cannot check for intersections");
   }
-  EventQueue2D queue(segments);
-  SweepLine2D<T> line(segments);
-  require_finite(segments);
-  const double eps = DOUBLE_EPSILON;
-  constexpr EventType2D kCrossing = EventType2D::INTERSECTION;
-
-  const auto prepared = [&](std::size_t id) -> const detail::SweepSegment& {
-    return line.Prepared(id, eps);
-  };
-  const auto rank_of = [&](std::size_t id) { return *line.Find(id, eps); };
-  const auto id_at = [&](std::size_t rank) { return line.active_.at(rank); };
-  const std::size_t none = std::numeric_limits<std::size_t>::max();
-
-  // The crossing point computed on `on`'s line; none for a shared end point.
-  const auto crossing = [&](std::size_t on, std::size_t with) -> std::optional<Point2D> {
-    const detail::SweepSegment& a = prepared(on);
-    const detail::SweepSegment& b = prepared(with);
-    if (share_end_point(a.segment, b.segment, eps) || apart(a, b, eps)) return std::nullopt;
-    const PointIntersection2D point = a.segment.Intersection(b.segment);
-    if (!point) return std::nullopt;
-    return std::get<Point2D>(*point);
-  };
-  const auto push = [&queue, eps](const Event2D& e) { queue.Push(e, eps); };
-  const auto push_new = [&queue, eps](const Event2D& e) {
-    if (!queue.Contains(e, eps)) queue.Push(e, eps);
-  };
-
-  // Keyed by point within the tolerance; a record keeps its first point.
-  std::map<Point2D, std::vector<std::size_t>, PointBefore> found(PointBefore{eps});
-  const auto record = [&found](const Point2D& point, std::size_t a, std::size_t b) {
-    const auto [it, inserted] = found.try_emplace(point, std::vector<std::size_t>{a, b});
-    if (inserted) return;
-    std::vector<std::size_t>& ids = it->second;
-    for (const std::size_t id : {a, b}) {
-      if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
-    }
-  };
-  // Two segments cross once, so each pair is re-ordered at most once. (A
-  // guard on x > crossing x instead skips crossings less than eps after an
-  // earlier swap, and never holds where crossing x + eps rounds back to
-  // crossing x.)
-  std::unordered_set<std::pair<std::size_t, std::size_t>, detail::SegmentPairHash> reordered;
-  reordered.reserve(2 * segments.size());
-
-  // Queues the crossing of two segments that have passed each other outside a
-  // swap of their own; the pair needs no re-ordering later.
-  const auto passed = [&](std::size_t lower, std::size_t upper) {
-    if (const auto p = crossing(lower, upper)) {
-      reordered.insert(pair_key(lower, upper));
-      push_new({kCrossing, *p, lower, upper});
-    }
-  };
-
-  // A segment vertical within the tolerance (and not a point) sits in the
-  // active list at its middle height, so its neighbours alone miss its
-  // crossings with the other segments across its height: those lie in one run
-  // of the list around it, whose heights at its x fall within its y-range.
-  const auto is_upright = [&](std::size_t id) {
-    const detail::SweepSegment& s = prepared(id);
-    return s.vertical && !s.point;
-  };
-  // Tests `id` against the run below rank `down` and above rank `up`
-  // (inclusive; none for no side) whose heights at x lie within [low, high],
-  // only the segments `wanted` picks.
-  const auto walk_run = [&](std::size_t id, std::size_t down, std::size_t up, double x, double low,
-                            double high, const auto& wanted) {
-    const auto inside = [&](std::size_t r) {
-      const double y = height_at(prepared(id_at(r)), x, eps);
-      return compare(y, low, eps) != -1 && compare(y, high, eps) != 1;
-    };
-    for (std::size_t r = down; r != none && inside(r); r = r > 0 ? r - 1 : none) {
-      if (wanted(id_at(r))) passed(id_at(r), id);
-    }
-    for (std::size_t r = up; r != none && r < line.active_.size() && inside(r); ++r) {
-      if (wanted(id_at(r))) passed(id, id_at(r));
-    }
-  };
-
-  std::vector<Stage> stage(segments.size(), Stage::kWaiting);
-  // x moves on LEFT and RIGHT events only, never backwards, and also to an
-  // event less than eps ahead: a segment inserted at a position left of its
-  // own start would be placed by its line extended backwards, off by slope *
-  // eps, which for a steep segment puts it among segments it never crosses.
-  const auto move_to = [&](const Point2D& at) {
-    if (line.GetX() < at.x()) line.SetX(at.x());
-  };
-  const auto enter = [&](std::size_t id, const Point2D& at) {
-    move_to(at);
-    stage[id] = Stage::kActive;
-    const SweepLineNeighbors r = line.Add(id, eps);
-    if (!r.current) {
-      throw std::logic_error(
-          "Could not add the segment corresponding to the LEFT event in the sweep line");
-    }
-    if (r.above) {
-      if (const auto p = crossing(id, r.above->first)) push({kCrossing, *p, id, r.above->first});
-    }
-    if (r.below) {
-      if (const auto p = crossing(r.below->first, id)) push({kCrossing, *p, r.below->first, id});
-    }
-    if (line.GetX() > at.x() && !prepared(id).vertical) {
-      // A swap has moved x up to eps past the start: the segment went in at
-      // its height there and may already lie beyond segments it crosses
-      // between its start and x. Test the run of segments whose heights lie
-      // between those two heights (a steep segment's can be far apart).
-      const double x = line.GetX();
-      const double y_at_x = height_at(prepared(id), x, eps);
-      const double low = std::min(at.y(), y_at_x);
-      const double high = std::max(at.y(), y_at_x);
-      const std::size_t p = rank_of(id);
-      for (std::size_t q = p; q-- > 0;) {
-        const std::size_t other = id_at(q);
-        if (compare(height_at(prepared(other), x, eps), low, eps) == -1) break;
-        if (q + 1 == p) continue;  // tested above
-        if (const auto c = crossing(other, id)) push_new({kCrossing, *c, other, id});
-      }
-      for (std::size_t q = p + 1; q < line.active_.size(); ++q) {
-        const std::size_t other = id_at(q);
-        if (compare(height_at(prepared(other), x, eps), high, eps) == 1) break;
-        if (q == p + 1) continue;  // tested above
-        if (const auto c = crossing(id, other)) push_new({kCrossing, *c, id, other});
-      }
-    }
-    if (is_upright(id)) {
-      // Segments that end on it leave before it does; the others are tested
-      // when it leaves. Its neighbours were tested above.
-      const double x = prepared(id).left.x();
-      const auto ends_here = [&](std::size_t other) {
-        return (!r.below || other != r.below->first) && (!r.above || other != r.above->first) &&
-               compare(prepared(other).right.x(), x, eps) == 0;
-      };
-      const detail::SweepSegment& v = prepared(id);
-      const std::size_t p = rank_of(id);
-      walk_run(id, p > 0 ? p - 1 : none, p + 1, x, v.left.y(), v.right.y(), ends_here);
-    }
-  };
-  const auto leave = [&](std::size_t id, const Point2D& at) {
-    move_to(at);
-    stage[id] = Stage::kDone;
-    const SweepLineNeighbors r = line.Get(id, eps);
-    if (!r.current) {
-      throw std::logic_error(
-          "Could not find the segment corresponding to the RIGHT event in the sweep line");
-    }
-    line.Remove(id, eps);
-    if (r.above && r.below) {
-      if (const auto p = crossing(r.above->first, r.below->first)) {
-        push_new({kCrossing, *p, r.below->first, r.above->first});
-      }
-    }
-    // Events less than eps apart in x go by y, so a segment can leave before
-    // crossings that lie within eps in x before its end are tested (for a
-    // steep one such crossings span a long run of heights; for a vertical one
-    // its whole height, segments that started on it included). Test it
-    // against the segments still active across the heights it passes in
-    // that last eps. These crossings lie behind the event and are taken next.
-    const detail::SweepSegment& g = prepared(id);
-    double low = g.left.y();
-    double high = g.right.y();
-    if (!is_upright(id)) {
-      const double before_end = height_at(g, g.right.x() - eps, eps);
-      low = std::min(before_end, g.right.y());
-      high = std::max(before_end, g.right.y());
-    }
-    walk_run(id, r.below ? rank_of(r.below->first) : none, r.above ? rank_of(r.above->first) : none,
-             is_upright(id) ? g.left.x() : line.GetX(), low, high,
-             [](std::size_t) { return true; });
-  };
-
-  while (!queue.Empty()) {
-    const std::optional<Event2D> popped = queue.Pop(eps);
-    if (!popped) throw std::logic_error("Event queue is unexpectedly empty");
-    const Event2D& e = *popped;
-    if (e.type == EventType2D::LEFT) {
-      if (stage[e.segment] != Stage::kDone) enter(e.segment, e.point);
-    } else if (e.type == EventType2D::RIGHT) {
-      if (stage[e.segment] == Stage::kWaiting) {
-        enter(e.segment, left_event_point(prepared(e.segment).segment, eps));
-      }
-      leave(e.segment, e.point);
-    } else {
-      const std::size_t other = e.other.value();
-      record(e.point, e.segment, other);
-      if (reordered.count(pair_key(e.segment, other)) != 0) continue;
-      const SweepLineNeighbors r = line.Get(e.segment, eps);
-      if (!r.current || !r.above || r.above->first != other) continue;
-      reordered.insert(pair_key(e.segment, other));
-      // The segments just outside the pair, which keep their places.
-      const std::size_t p = rank_of(e.segment);
-      const std::size_t below = r.below ? r.below->first : none;
-      const std::size_t above = p + 2 < line.active_.size() ? id_at(p + 2) : none;
-      line.Remove(e.segment, eps);
-      line.Remove(other, eps);
-      if (compare(line.GetX(), e.point.x(), eps) != 1) line.SetX(e.point.x() + eps);
-      const SweepLineNeighbors r1 = line.Add(e.segment, eps);
-      if (!r1.current) {
-        throw std::logic_error(
-            "Could not add the segment corresponding NEW SEG1 in the sweep line");
-      }
-      const SweepLineNeighbors r2 = line.Add(other, eps);
-      if (!r2.current) {
-        throw std::logic_error(
-            "Could not add the segment corresponding NEW SEG2 in the sweep line");
-      }
-      // r1 was taken before `other` went back in: the neighbour above
-      // e.segment without it.
-      if (r1.above) {
-        if (const auto p1 = crossing(e.segment, r1.above->first)) {
-          push_new({kCrossing, *p1, e.segment, r1.above->first});
-        }
-      }
-      if (r2.below) {
-        if (const auto p2 = crossing(r2.below->first, other)) {
-          push_new({kCrossing, *p2, r2.below->first, other});
-        }
-      }
-      // Going back in at crossing x + eps, a segment can pass segments it
-      // crosses within that eps (a steep one, or three crossing near one
-      // point); those crossings would never be tested. Such a segment now
-      // lies beyond `below` or `above`: test it against every segment it
-      // passed. (No search below changes the list, so ranks are found once.)
-      const std::size_t below_at = below != none ? rank_of(below) : none;
-      const std::size_t above_at = above != none ? rank_of(above) : none;
-      const std::size_t moved_at[2] = {rank_of(e.segment), rank_of(other)};
-      for (int i = 0; i < 2; ++i) {
-        const std::size_t moved = i == 0 ? e.segment : other;
-        const std::size_t partner = i == 0 ? other : e.segment;
-        const std::size_t at = moved_at[i];
-        if (above_at != none && at > above_at) {
-          for (std::size_t q = above_at; q < at; ++q) {
-            if (id_at(q) != partner) passed(id_at(q), moved);
-          }
-        }
-        if (below_at != none && at < below_at) {
-          for (std::size_t q = below_at; q > at; --q) {
-            if (id_at(q) != partner) passed(moved, id_at(q));
-          }
-        }
-      }
-      // Every pair that has just become adjacent must be tested. After a
-      // plain exchange these are the two pairs tested above; after a jump
-      // also the moved segments' other neighbours and the two segments that
-      // closed the gap they left.
-      const auto tested = [&](std::size_t lower, std::size_t upper) {
-        return (lower == e.segment && upper == other) ||
-               (r1.above && lower == e.segment && upper == r1.above->first) ||
-               (r2.below && lower == r2.below->first && upper == other);
-      };
-      std::size_t starts[6];  // ranks of the lower segment of each pair
-      std::size_t count = 0;
-      const auto pair_from = [&](std::size_t rank) {
-        if (rank == none || rank + 1 >= line.active_.size()) return;
-        for (std::size_t i = 0; i < count; ++i) {
-          if (starts[i] == rank) return;
-        }
-        starts[count++] = rank;
-      };
-      for (const std::size_t at : moved_at) {
-        pair_from(at > 0 ? at - 1 : none);
-        pair_from(at);
-      }
-      pair_from(below_at);
-      pair_from(above_at != none && above_at > 0 ? above_at - 1 : none);
-      for (std::size_t i = 0; i < count; ++i) {
-        const std::size_t lower = id_at(starts[i]);
-        const std::size_t upper = id_at(starts[i] + 1);
-        if (tested(lower, upper)) continue;
-        if (const auto p3 = crossing(lower, upper)) {
-          push_new({kCrossing, *p3, lower, upper});
-        }
-      }
-    }
-  }
-
-  std::vector<IntersectionEvent2D> result;
-  result.reserve(found.size());
-  for (auto& [point, ids] : found) result.push_back({point, std::move(ids)});
-  return result;
+  std::vector<LineSegment2D> storage;
+  const std::vector<LineSegment2D>& list = as_vector(segments, storage);
+  require_finite(list);
+  return sweep::all_crossings(list, DOUBLE_EPSILON);
 }
 
 template class SweepLineComparator<std::vector<LineSegment2D>>;

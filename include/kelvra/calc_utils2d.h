@@ -163,9 +163,7 @@ class EventQueue2D {
   bool Contains(const Event2D& event) const;
 
  private:
-  // The search reads the tolerance once.
-  template <class U>
-  friend std::vector<IntersectionEvent2D> find_intersections_impl(const U& segments);
+  // The tolerance is read once per public call.
   std::optional<Event2D> Pop(double eps);
   void Push(const Event2D& event, double eps);
   bool Contains(const Event2D& event, double eps) const;
@@ -335,9 +333,6 @@ class SweepLine2D {
   std::vector<std::size_t> Active() const { return active_.to_vector(); }
 
  private:
-  // The search reads positions and prepared segments directly.
-  template <class U>
-  friend std::vector<IntersectionEvent2D> find_intersections_impl(const U& segments);
 
   SweepLineNeighbors Get(std::size_t id, double eps) const;
   SweepLineNeighbors Add(std::size_t id, double eps);
@@ -358,18 +353,24 @@ class SweepLine2D {
 };
 
 // Shamos-Hoey: whether two segments that share no end point meet (the pair
-// test of intersect). Throws std::invalid_argument "provided less than 2
-// segments, cannot check for intersections" and, for a NaN or infinite
-// coordinate, "non-finite coordinate in segment <i>".
+// test of intersect), stopping at the first such pair the sweep brings
+// together; true whenever two segments cross inside both, also where their
+// heights tie within the tolerance. Throws std::invalid_argument "provided
+// less than 2 segments, cannot check for intersections" and, for a NaN or
+// infinite coordinate, "non-finite coordinate in segment <i>".
 template <class T>
 bool has_intersections_impl(const T& segments);
 
 // Bentley-Ottmann: the places where two segments that share no end point
 // cross in a single point (LineSegment2D::Intersection), once per place, in
 // x-then-y order, with the segments recorded there in order of first mention.
-// Every crossing inside both segments is found, as an all-pairs search finds
-// it; a touch within the tolerance beyond an end is found where the sweep
-// meets it. Each pair is re-ordered at most once, so the search always ends.
+// Every pair that LineSegment2D::Intersection says crosses is found, as an
+// all-pairs search finds it, in general position as where heights tie within
+// the tolerance (for a tolerance up to 1; beyond it, touches farther than one
+// length beyond an end are not looked for). The sweep line is kept in the
+// exact order of heights and each pair is re-ordered at most once, so the
+// search always ends: n log n in general position, toward all pairs only
+// with the number of segments tied at one place.
 // Throws std::invalid_argument "less than 2 segments provided, cannot check
 // for intersections" and, for a NaN or infinite coordinate, "non-finite
 // coordinate in segment <i>"; a segment whose end points are equal within the

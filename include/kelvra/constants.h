@@ -1,7 +1,7 @@
 // Per-thread precision settings that every tolerance and every WKT writer reads.
 #pragma once
 
-#include <cmath>
+#include <cmath>  // kept for the units that reach it through this header
 
 namespace kelvra {
 
@@ -9,12 +9,33 @@ namespace kelvra {
 // Starts at 3 in every thread; any int is accepted.
 extern thread_local constinit int DECIMAL_PRECISION;
 
+namespace detail {
+
+// The tolerance of the precision it was last computed for, per thread. The
+// precision is kept as a long long so that the initial value matches no int
+// and the first read computes it.
+struct EpsilonCache {
+  long long precision;
+  double value;
+};
+extern thread_local constinit EpsilonCache epsilon_cache;
+
+// Computes 10^-DECIMAL_PRECISION (the precision negated as a double, so
+// INT_MIN does not overflow), stores it in the cache and returns it.
+double refresh_epsilon() noexcept;
+
+}  // namespace detail
+
 // Stateless: converts to 10^-DECIMAL_PRECISION of the calling thread at the
-// moment of use, so a change of precision takes effect at once. The precision
-// is negated as a double, so INT_MIN does not overflow.
+// moment of use, so a change of precision takes effect at the next read. The
+// power is computed once per change of precision: a read costs a compare.
 struct DoubleEpsilon {
   operator double() const noexcept {
-    return std::pow(10.0, -static_cast<double>(DECIMAL_PRECISION));
+    const detail::EpsilonCache& cache = detail::epsilon_cache;
+    if (cache.precision == DECIMAL_PRECISION) [[likely]] {
+      return cache.value;
+    }
+    return detail::refresh_epsilon();
   }
 };
 

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <random>
 #include <stdexcept>
@@ -441,6 +443,205 @@ TEST(SegmentSweep, FindsWhatAllPairsFindInGeneralPosition) {
   }
   EXPECT_GT(checked, 120);
   EXPECT_GT(crossings, 10000);
+}
+
+// ---- Heights tied within the tolerance ------------------------------------
+
+// Whether every pair that shares no end point and that the pair test says
+// crosses is listed in a record of the search, and the test says true when
+// one of them crosses inside both segments. (Places within the tolerance
+// merge, so the pairs, not the points, are compared.)
+void expect_every_crossing_pair_found(const Segments& s) {
+  const std::vector<IntersectionEvent2D> found = find_intersections_impl(s);
+  const auto recorded = [&](std::size_t i, std::size_t j) {
+    return std::any_of(found.begin(), found.end(), [&](const IntersectionEvent2D& r) {
+      const auto has = [&](std::size_t id) {
+        return std::find(r.segments.begin(), r.segments.end(), id) != r.segments.end();
+      };
+      return has(i) && has(j);
+    });
+  };
+  bool inner = false;
+  for (const PairCrossing& c : all_pairs(s)) {
+    EXPECT_TRUE(recorded(c.a, c.b)) << c.a << " x " << c.b << " at " << c.point.ToWkt();
+    double sc = 0, tc = 0;
+    s[c.a].ToLine().Intersection(s[c.b].ToLine(), sc, tc);
+    inner = inner || (sc >= 0 && sc <= 1 && tc >= 0 && tc <= 1);
+  }
+  EXPECT_LE(found.size(), all_pairs(s).size());
+  if (inner) {
+    EXPECT_TRUE(has_intersections(s));
+  }
+}
+
+// At precision 3 two of the four edges cross at (50, 0.0005), 30 units from
+// any vertex, while the heights of the other two edges at x = 20 tie within
+// the tolerance: an order that settles that tie by index puts the crossing
+// pair apart.
+TEST(SegmentSweep, RingWithEdgesTiedWithinTheTolerance) {
+  const std::vector<Point2D> ring{Point2D(20, 0.0005), Point2D(90, 0.0005), Point2D(0, 0.003),
+                                  Point2D(80, -0.001)};
+  for (const int precision : {3, 6}) {
+    SCOPED_TRACE("precision " + std::to_string(precision));
+    PrecisionGuard guard(precision);
+    EXPECT_TRUE(has_intersections_impl(SegmentRange2D{&ring, true}));
+    const std::vector<IntersectionEvent2D> found =
+        find_intersections_impl(SegmentRange2D{&ring, true});
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_NEAR(found[0].point.x(), 50, 1e-9);
+    EXPECT_NEAR(found[0].point.y(), 0.0005, 1e-12);
+    std::vector<std::size_t> ids = found[0].segments;
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(ids, (std::vector<std::size_t>{0, 2}));
+    Segments edges;
+    for (std::size_t i = 0; i < ring.size(); ++i) {
+      edges.push_back(LineSegment2D(ring[i], ring[(i + 1) % ring.size()]));
+    }
+    EXPECT_TRUE(has_intersections(edges));
+    expect_points(find_intersections(edges), {Point2D(50, 0.0005)});
+  }
+}
+
+// Small flat configurations, heights in units of the tolerance so that each
+// one is as tied at precision 6 as at precision 3; the pair test is the truth.
+TEST(SegmentSweep, FlatAndTiedConfigurationsFindEveryCrossingPair) {
+  struct Case {
+    const char* name;
+    std::function<Segments(double)> make;  // from eps
+  };
+  const Case cases[] = {
+      // Segments from one point whose heights tie over most of their length,
+      // and two flat segments across them.
+      {"fan from one point",
+       [](double e) {
+         Segments s;
+         for (int k = 0; k < 6; ++k) s.push_back(Seg(0, 3 * e, 80, -e + 0.3 * k * e));
+         s.push_back(Seg(20, 0.5 * e, 90, 0.5 * e));
+         s.push_back(Seg(10, 1.5 * e, 95, 1.2 * e));
+         return s;
+       }},
+      // Long runs within the tolerance of each other, crossing at the middle.
+      {"nearly parallel runs",
+       [](double e) {
+         Segments s;
+         for (int k = 0; k < 5; ++k) {
+           s.push_back(Seg(0, k * 0.4 * e, 100, 2 * e - k * 0.4 * e));
+           s.push_back(Seg(3 * k, 2 * e - k * 0.1 * e, 100 - 2 * k, k * 0.3 * e));
+         }
+         return s;
+       }},
+      // Many segments through one point, the heights all tied near it.
+      {"star",
+       [](double e) {
+         Segments s;
+         for (int k = 0; k < 10; ++k) s.push_back(Seg(0, k * 0.3 * e, 100, 3 * e - k * 0.3 * e));
+         return s;
+       }},
+      // Ends on a grid of half tolerances: equal heights, shared x values.
+      {"grid of half tolerances",
+       [](double e) {
+         Segments s;
+         for (int k = 0; k < 12; ++k) {
+           s.push_back(
+               Seg(10 * (k % 4), 0.5 * e * (k % 5), 100 - 10 * (k % 3), 0.5 * e * (4 - k % 6)));
+         }
+         return s;
+       }},
+      // A vertical segment across a stack of tied flat ones.
+      {"vertical across a stack",
+       [](double e) {
+         Segments s{Seg(50, -e, 50, 4 * e)};
+         for (int k = 0; k < 8; ++k) s.push_back(Seg(0, k * 0.4 * e, 100, 3 * e - k * 0.35 * e));
+         return s;
+       }},
+  };
+  for (const int precision : {3, 6}) {
+    PrecisionGuard guard(precision);
+    const double eps = DOUBLE_EPSILON;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + " at precision " + std::to_string(precision));
+      const Segments s = c.make(eps);
+      ASSERT_FALSE(all_pairs(s).empty());
+      expect_every_crossing_pair_found(s);
+    }
+  }
+}
+
+// The pair test accepts a crossing up to eps of a segment's length beyond
+// its end, here 0.005 beyond the first segment, whose end event comes well
+// before the vertical one: the sweep runs each segment that far further.
+TEST(SegmentSweep, FindsTouchesWithinTheToleranceBeyondAnEnd) {
+  const Segments beyond_right{Seg(0, 0, 10, 0), Seg(10.005, -1, 10.005, 1)};
+  expect_points(find_intersections(beyond_right), {Point2D(10.005, 0)});
+  const Segments beyond_left{Seg(10, 0, 20, 1), Seg(0, 0.2, 9.995, -0.0005)};
+  expect_every_crossing_pair_found(beyond_left);
+  EXPECT_EQ(find_intersections(beyond_left).size(), 1u);
+}
+
+// Random flat sets (x in [0, 100], heights over a few eps; free, on a grid of
+// half tolerances, or fanning out of shared points) at precisions 3 and 6.
+TEST(SegmentSweep, FlatRandomSetsMatchThePairTest) {
+  int crossings = 0;
+  for (const int precision : {3, 6}) {
+    PrecisionGuard guard(precision);
+    const double eps = DOUBLE_EPSILON;
+    for (unsigned seed = 0; seed < 60; ++seed) {
+      std::mt19937_64 rng(seed * 7 + static_cast<unsigned>(precision));
+      std::uniform_real_distribution<double> unit(0, 1);
+      const auto grid = [&](int steps, double step) {
+        return std::round(unit(rng) * steps) * step;
+      };
+      const int mode = static_cast<int>(seed % 3);
+      Segments s;
+      for (int i = 0; i < 30; ++i) {
+        double x1 = 100 * unit(rng), x2 = 100 * unit(rng), y1 = 4 * eps * unit(rng),
+               y2 = 4 * eps * unit(rng);
+        if (mode == 1) {
+          x1 = grid(10, 10), x2 = grid(10, 10), y1 = grid(6, 0.5 * eps), y2 = grid(6, 0.5 * eps);
+        } else if (mode == 2) {
+          x1 = grid(4, 25), y1 = grid(3, eps);
+        }
+        if (std::fabs(x1 - x2) <= eps && std::fabs(y1 - y2) <= eps) continue;
+        s.push_back(Seg(x1, y1, x2, y2));
+      }
+      SCOPED_TRACE("precision " + std::to_string(precision) + " seed " + std::to_string(seed));
+      expect_every_crossing_pair_found(s);
+      crossings += static_cast<int>(all_pairs(s).size());
+    }
+  }
+  EXPECT_GT(crossings, 10000);
+}
+
+// Coarse tolerances widen the swept extensions and the band; extreme
+// precisions make the tolerance infinite or zero. Every run ends, and up to a
+// tolerance of 1 every crossing pair is found.
+TEST(SegmentSweep, CoarseAndExtremePrecisions) {
+  std::mt19937 rng(23);
+  std::uniform_real_distribution<double> coord(0, 1000), step(-80, 80);
+  Segments s;
+  for (int i = 0; i < 200; ++i) {
+    const double x = coord(rng), y = coord(rng);
+    s.push_back(Seg(x, y, x + step(rng), y + step(rng)));
+  }
+  for (const int precision : {0, 1}) {
+    SCOPED_TRACE("precision " + std::to_string(precision));
+    PrecisionGuard guard(precision);
+    expect_every_crossing_pair_found(s);
+  }
+  for (const int precision : {-1, INT_MIN, INT_MAX}) {
+    SCOPED_TRACE("precision " + std::to_string(precision));
+    PrecisionGuard guard(precision);
+    EXPECT_NO_THROW(has_intersections(s));
+    // At precision -1 segments shorter than about 10 have no line: the first
+    // test with one fails as the pair test does.
+    const std::string error = error_of([&] { find_intersections(s); });
+    EXPECT_TRUE(error == "no exception" || error.find("are too close with") != std::string::npos)
+        << error;
+  }
+  // An infinite tolerance makes every pair share its end points.
+  PrecisionGuard guard(INT_MIN);
+  EXPECT_FALSE(has_intersections(s));
+  EXPECT_TRUE(find_intersections(s).empty());
 }
 
 }  // namespace

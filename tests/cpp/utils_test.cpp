@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <bit>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "failing_alloc_test_support.h"
 #include "kelvra/constants.h"
@@ -122,6 +125,37 @@ TEST(Precision, ToleranceFollowsTheThreadsPrecision) {
   EXPECT_EQ(static_cast<double>(DOUBLE_EPSILON), kInf);
   DECIMAL_PRECISION = INT_MAX;
   EXPECT_EQ(static_cast<double>(DOUBLE_EPSILON), 0.0);
+}
+
+// The tolerance is cached per thread: every read must give the bits that
+// std::pow gives for the precision in force, also right after a change, and
+// a change in one thread must not leak into another's cache.
+TEST(Precision, CachedToleranceIsBitIdenticalToThePower) {
+  PrecisionGuard guard(3);
+  std::vector<int> precisions{INT_MIN, INT_MIN + 1, -400, -309,        -308,
+                              -17,     -2,          -1,   INT_MAX - 1, INT_MAX};
+  for (int p = 0; p <= 400; ++p) precisions.push_back(p);
+  const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+  for (const int p : precisions) {
+    DECIMAL_PRECISION = p;
+    const double expected = std::pow(10.0, -static_cast<double>(p));
+    EXPECT_EQ(bits(DOUBLE_EPSILON), bits(expected)) << p;
+    EXPECT_EQ(bits(DOUBLE_EPSILON), bits(expected)) << p << " (second read)";
+  }
+  // Back and forth between two precisions: each read follows the last write.
+  for (int i = 0; i < 4; ++i) {
+    DECIMAL_PRECISION = 3;
+    EXPECT_EQ(bits(DOUBLE_EPSILON), bits(0.001));
+    DECIMAL_PRECISION = 9;
+    EXPECT_EQ(bits(DOUBLE_EPSILON), bits(std::pow(10.0, -9.0)));
+  }
+  double seen_by_other = 0;
+  std::thread([&] {
+    DECIMAL_PRECISION = 6;
+    seen_by_other = DOUBLE_EPSILON;
+  }).join();
+  EXPECT_EQ(seen_by_other, 1e-06);
+  EXPECT_EQ(bits(DOUBLE_EPSILON), bits(std::pow(10.0, -9.0)));
 }
 
 TEST(Text, TrimAndUpper) {
