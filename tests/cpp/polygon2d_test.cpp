@@ -194,6 +194,13 @@ TEST(Polygon2D, IsSimple) {
   EXPECT_FALSE(thin.IsSimple());
   const Polygon2D sliver = Polygon2D::Make({{0, 0}, {100, 0.01}, {100, 0.03}, {0, 0.001}});
   EXPECT_TRUE(sliver.IsSimple());
+  // At precision 3 the two long edges lie within the tolerance of each other
+  // along most of their run, so the sweep must not settle their order by a tie:
+  // they cross at (50, 0.0005), 30 units from any vertex.
+  PrecisionGuard three(3);
+  const Polygon2D flat = Polygon2D::Make({{20, 0.0005}, {90, 0.0005}, {0, 0.003}, {80, -0.001}});
+  ASSERT_EQ(flat.Size(), 4u);
+  EXPECT_FALSE(flat.IsSimple());
 }
 
 TEST(Polygon2D, ConvexHullOfTheOuterRing) {

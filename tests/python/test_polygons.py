@@ -184,6 +184,10 @@ def test_is_simple_finds_nearly_parallel_crossing_edges():
         ring = [(0, 0), (10, d), (10, 5), (0, 5), (0, 2 * d), (10, 0)]
         assert not PG.make(pts(ring)).is_simple(), (precision, d)
     k.set_decimal_precision(3)
+    # Edges within the tolerance of each other for most of their run, crossing
+    # at (50, 0.0005) far from any vertex.
+    flat = PG.make(pts([(20, 0.0005), (90, 0.0005), (0, 0.003), (80, -0.001)]))
+    assert len(flat) == 4 and not flat.is_simple()
     assert square_with_hole().is_simple()
     bow_tie = PG.make(pts([(0, 0), (6, 0), (0, 3), (3, 4)]))  # positive area, crosses itself
     assert not bow_tie.is_simple()
