@@ -1,5 +1,6 @@
-// Polygon2D::Contains and IsSimple on polygons of 1,000, 10,000 and 100,000
-// vertices at evenly spaced angles around the origin, in two sets:
+// Polygon2D::Area, Contains and IsSimple on polygons at evenly spaced angles
+// around the origin (Area and Contains on 64, 1,000 and 100,000 vertices,
+// IsSimple on 1,000, 10,000 and 100,000), in two sets:
 //   star    - random radii in [500, 1000]: a spiky but simple ring that a
 //             vertical sweep line crosses in a fixed fraction of its edges
 //             (Make drops a few vertices that are collinear within the
@@ -7,7 +8,10 @@
 //   regular - radius 1,000,000 (large enough that no vertex is collinear
 //             within the tolerance): convex, two edges on the sweep line.
 // Contains takes one query point per call, cycling through 256 uniform points
-// of the bounding square; IsSimple sweeps the closed outer ring. Prints
+// of the bounding square; IsSimple sweeps the closed outer ring.
+// Polyline2D::DistanceTo on open chains of 1,000 and 100,000 points that walk
+// to the right in steps of 0.5 to 1.5 with random ups and downs, one query
+// per call cycling through 256 points scattered along the chain. Prints
 // IsSimple's growth from 10,000 to 100,000 vertices (n log n would give about
 // 12.5; the goal is at most 15).
 #include <benchmark/benchmark.h>
@@ -21,13 +25,16 @@
 #include <vector>
 
 #include "kelvra/polygon2d.h"
+#include "kelvra/polyline2d.h"
 
 namespace {
 
 using kelvra::Point2D;
 using kelvra::Polygon2D;
+using kelvra::Polyline2D;
 
 constexpr int kSizes[] = {1'000, 10'000, 100'000};
+constexpr int kQuerySizes[] = {64, 1'000, 100'000};
 
 struct Set {
   const char* name;
@@ -71,6 +78,12 @@ void contains(benchmark::State& state, const Set& set) {
   state.counters["vertices"] = static_cast<double>(shape.Size());
 }
 
+void area(benchmark::State& state, const Set& set) {
+  const Polygon2D& shape = polygon(set, static_cast<int>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(shape.Area());
+  state.counters["vertices"] = static_cast<double>(shape.Size());
+}
+
 void is_simple(benchmark::State& state, const Set& set) {
   const Polygon2D& shape = polygon(set, static_cast<int>(state.range(0)));
   bool simple = false;
@@ -80,6 +93,37 @@ void is_simple(benchmark::State& state, const Set& set) {
   }
   state.counters["vertices"] = static_cast<double>(shape.Size());
   if (!simple) state.SkipWithError("the polygon must be simple");
+}
+
+Polyline2D walk(int n) {
+  std::mt19937_64 rng(static_cast<unsigned>(n));
+  std::uniform_real_distribution<double> step(0.5, 1.5);
+  std::uniform_real_distribution<double> rise(-1.0, 1.0);
+  std::vector<Point2D> points;
+  double x = 0.0;
+  double y = 0.0;
+  for (int i = 0; i < n; ++i) {
+    x += step(rng);
+    y += rise(rng);
+    points.push_back({x, y});
+  }
+  return Polyline2D::Make(points);
+}
+
+void distance_to(benchmark::State& state) {
+  const Polyline2D chain = walk(static_cast<int>(state.range(0)));
+  std::mt19937_64 rng(42);
+  std::uniform_real_distribution<double> along(0.0, chain[chain.Size() - 1].x());
+  std::uniform_real_distribution<double> off(-10.0, 10.0);
+  std::vector<Point2D> points;
+  for (int i = 0; i < 256; ++i) points.push_back({along(rng), off(rng)});
+  std::size_t i = 0;
+  double sum = 0.0;
+  for (auto _ : state) {
+    sum += chain.DistanceTo(points[i++ % points.size()]);
+    benchmark::DoNotOptimize(sum);
+  }
+  state.counters["points"] = static_cast<double>(chain.Size());
 }
 
 std::string name(const char* what, const Set& set) {
@@ -111,16 +155,25 @@ class Collector : public benchmark::ConsoleReporter {
 
 int main(int argc, char** argv) {
   for (const Set& set : kSets) {
-    for (const int n : kSizes) {
+    for (const int n : kQuerySizes) {
+      benchmark::RegisterBenchmark(name("Area", set).c_str(), area, set)
+          ->Arg(n)
+          ->Unit(benchmark::kMicrosecond);
       benchmark::RegisterBenchmark(name("Contains", set).c_str(), contains, set)
           ->Arg(n)
           ->Unit(benchmark::kMicrosecond);
+    }
+    for (const int n : kSizes) {
       benchmark::RegisterBenchmark(name("IsSimple", set).c_str(), is_simple, set)
           ->Arg(n)
           ->Unit(benchmark::kMillisecond)
           ->UseRealTime();
     }
   }
+  benchmark::RegisterBenchmark("Polyline2D_DistanceTo", distance_to)
+      ->Arg(1'000)
+      ->Arg(100'000)
+      ->Unit(benchmark::kMicrosecond);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   Collector collector;
