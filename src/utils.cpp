@@ -29,22 +29,6 @@ double round(double value, int decimals) {
   return std::round(scaled) / factor;
 }
 
-std::int8_t compare(double a, double b, double tolerance) {
-  if (tolerance >= std::fabs(a - b)) return 0;
-  return a < b ? -1 : 1;
-}
-
-bool is_greater_or_equal(double a, double b, double tolerance) {
-  if (tolerance >= std::fabs(a - b)) return true;
-  return !(a < b);
-}
-
-bool is_in_range(double x, double low, double high, double tolerance) {
-  const bool above_low = tolerance >= std::fabs(x - low) || !(x < low);
-  const bool below_high = tolerance >= std::fabs(x - high) || x < high;
-  return above_low && below_high;
-}
-
 int sign(double x) {
   const double eps = DOUBLE_EPSILON;
   if (eps >= std::fabs(x)) return 1;
