@@ -1,6 +1,9 @@
 #include "kelvra/polygon2d.h"
 
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -17,70 +20,117 @@ namespace {
 
 constexpr char kNotCcw[] = "cannot create polygon with points in anti clock-wise order";
 
-// Twice the signed area of a, b, p: what is_left, is_right and the segment's
-// line test compare with the tolerance.
-double cross_of(const Point2D& a, const Point2D& b, const Point2D& p) {
-  return (b - a).Cross(p - a);
-}
-
-// Whether the edge a -> b holds p, as LineSegment2D::Make(a, b).Contains(p)
-// answers, errors included. Most edges are far from the line through p: the
-// cross product that the segment's line test compares settles those without
-// building the line, and the tolerance is read once per call, not per edge.
-bool edge_contains(const Point2D& a, const Point2D& b, const Point2D& p, double eps) {
-  if (a.AlmostEquals(b, eps)) throw too_close_error(a.ToWkt(), b.ToWkt());
-  if (compare(cross_of(a, b, p), 0.0, eps) != 0) return false;
-  return LineSegment2D(a, b).Contains(p);
-}
-
-bool ring_holds(const std::vector<Point2D>& ring, const Point2D& p, double eps) {
-  const int n = static_cast<int>(ring.size());
-  for (int i = 0; i < n; ++i) {
-    if (edge_contains(ring[i], ring[(i + 1) % n], p, eps)) return true;
-  }
-  return false;
-}
-
 struct Winding {
   int tolerant = 0;
   int exact = 0;
 };
 
-// The winding number of the ring about p, counted twice: once with the
-// heights compared within the tolerance, and once with them compared exactly.
-// The side of an edge is tested within the tolerance in both.
-//
-// The tolerant count takes a vertex within eps of p's height as level with
-// it, which in effect moves p onto that height: p strictly inside just below
-// a top edge (within eps of it, but with a cross product beyond eps, so not
-// on the boundary) then crosses no side edge and counts 0. The exact count is
-// the true winding number for every point that lies off the lines of the
-// edges it crosses.
-Winding wn_count(const std::vector<Point2D>& ring, const Point2D& p) {
-  Winding w;
-  const int n = static_cast<int>(ring.size());
-  const double eps = DOUBLE_EPSILON;
-  for (int i = 0; i < n; ++i) {
-    const Point2D& v = ring[i];
-    const Point2D& u = ring[(i + 1) % n];
-    // Both ends above p beyond eps (compare gives +1 for both), or both
-    // below (-1): the edge changes neither count.
-    const double dv = v.y() - p.y();
-    const double du = u.y() - p.y();
-    if ((dv > eps && du > eps) || (dv < -eps && du < -eps)) continue;
-    const std::int8_t side = compare(cross_of(v, u, p), 0.0, eps);
-    if (compare(v.y(), p.y(), eps) != 1) {
-      if (compare(u.y(), p.y(), eps) == 1 && side == 1) ++w.tolerant;
-    } else if (compare(u.y(), p.y(), eps) != 1 && side == -1) {
-      --w.tolerant;
-    }
-    if (v.y() <= p.y()) {
-      if (u.y() > p.y() && side == 1) ++w.exact;
-    } else if (u.y() <= p.y() && side == -1) {
-      --w.exact;
-    }
+// Edge v -> u's part of the two winding numbers of a ring about p (see
+// walk_ring), `side` being compare of the edge's cross product with 0.
+void count_edge(const Point2D& v, const Point2D& u, const Point2D& p, std::int8_t side, double eps,
+                Winding& w) {
+  if (compare(v.y(), p.y(), eps) != 1) {
+    if (compare(u.y(), p.y(), eps) == 1 && side == 1) ++w.tolerant;
+  } else if (compare(u.y(), p.y(), eps) != 1 && side == -1) {
+    --w.tolerant;
   }
-  return w;
+  if (v.y() <= p.y()) {
+    if (u.y() > p.y() && side == 1) ++w.exact;
+  } else if (u.y() <= p.y() && side == -1) {
+    --w.exact;
+  }
+}
+
+// One pass over the edges of a ring (vertex i to vertex (i + 1) mod n):
+// whether an edge holds p, as LineSegment2D::Make(v, u).Contains(p) answers it,
+// errors included, and with kCount each edge's part of the winding numbers of
+// the ring about p.
+//
+// The winding number is counted twice: once with the heights compared within
+// the tolerance, and once with them compared exactly; the side is tested
+// within the tolerance in both. The tolerant count takes a vertex within eps
+// of p's height as level with it, which in effect moves p onto that height:
+// p strictly inside just below a top edge (within eps of it, but with a cross
+// product beyond eps, so not on the boundary) then crosses no side edge and
+// counts 0. The exact count is the true winding number for every point that
+// lies off the lines of the edges it crosses.
+//
+// The segment's line test and the winding's side test compare the same cross
+// product (twice the area of v, u, p). Most edges have ends apart beyond eps,
+// a cross product beyond eps and both ends above or both below p's height
+// beyond eps: such an edge neither holds p nor changes a count, and the walk
+// passes it after a few branch-free tests. The boundary test ends the walk at
+// the first edge that holds p and the counts have no effect, so one pass
+// answers as testing every ring's boundary first and counting afterwards.
+//
+// kCheckEnds: whether an edge's ends may lie within eps (not known to be apart).
+template <bool kCount, bool kCheckEnds>
+bool walk_ring(const std::vector<Point2D>& ring, const Point2D& p, double eps, Winding& w) {
+  const std::size_t n = ring.size();
+  if (n == 0) return false;
+  const Point2D* const vertices = ring.data();
+  const double px = p.x();
+  const double py = p.y();
+  Winding counts = w;
+  // The edge's first vertex v and p - v, carried over from the edge before.
+  const Point2D* v = vertices;
+  double vqx = px - v->x();
+  double vqy = py - v->y();
+  // Edge v -> u; true when it holds p.
+  const auto edge_holds = [&](const Point2D& u) {
+    const double uqx = px - u.x();
+    const double uqy = py - u.y();
+    const double ex = u.x() - v->x();
+    const double ey = u.y() - v->y();
+    // (u - v) x (p - v), as is_left, is_right and the line test form it.
+    const double cross = ex * vqy - ey * vqx;
+    // LineSegment2D::Make's check (Point2D::AlmostEquals of the two ends).
+    bool too_close = false;
+    if constexpr (kCheckEnds) too_close = (eps >= std::fabs(ex)) & (eps >= std::fabs(ey));
+    const bool on_line = eps >= std::fabs(cross);
+    // Whether the edge reaches p's height: not both ends above p beyond eps
+    // (v.y - p.y > eps, which is exactly p.y - v.y < -eps) nor both below.
+    bool spans = false;
+    if constexpr (kCount) spans = !(((vqy < -eps) & (uqy < -eps)) | ((vqy > eps) & (uqy > eps)));
+    if (too_close | on_line | spans) [[unlikely]] {
+      if (too_close) throw too_close_error(v->ToWkt(), u.ToWkt());
+      const std::int8_t side = compare(cross, 0.0, eps);
+      if (side == 0 && LineSegment2D(*v, u).Contains(p)) return true;
+      if (spans) count_edge(*v, u, p, side, eps, counts);
+    }
+    v = &u;
+    vqx = uqx;
+    vqy = uqy;
+    return false;
+  };
+  for (std::size_t i = 1; i < n; ++i) {
+    if (edge_holds(vertices[i])) return true;
+  }
+  if (edge_holds(vertices[0])) return true;
+  w = counts;
+  return false;
+}
+
+// Whether each edge of the ring has its ends apart beyond eps (what
+// LineSegment2D::Make requires of them).
+bool edges_apart(const std::vector<Point2D>& ring, double eps) {
+  const std::size_t n = ring.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    if (ring[i].AlmostEquals(ring[i + 1 == n ? 0 : i + 1], eps)) return false;
+  }
+  return true;
+}
+
+// Walks the outer ring, then each hole, until one holds p.
+template <bool kCount, bool kCheckEnds>
+bool walk_rings(const std::vector<Point2D>& outer, const std::vector<std::vector<Point2D>>& holes,
+                const Point2D& p, Winding& w) {
+  const double eps = DOUBLE_EPSILON;
+  if (walk_ring<kCount, kCheckEnds>(outer, p, eps, w)) return true;
+  for (const auto& hole : holes) {
+    if (walk_ring<kCount, kCheckEnds>(hole, p, eps, w)) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -92,15 +142,47 @@ Polygon2D::Polygon2D(const std::vector<Point2D>& outer, double perimeter,
                      const std::vector<std::vector<Point2D>>& holes)
     : outer_(outer), holes_(holes), perimeter_(perimeter) {}
 
+Polygon2D::Polygon2D(std::vector<Point2D>&& outer, double perimeter,
+                     std::vector<std::vector<Point2D>>&& holes, double area)
+    : outer_(std::move(outer)), holes_(std::move(holes)), perimeter_(perimeter) {
+  const double eps = DOUBLE_EPSILON;
+  bool apart = edges_apart(outer_, eps);
+  for (const auto& hole : holes_) apart = apart && edges_apart(hole, eps);
+  measured_.emplace(Measured{DECIMAL_PRECISION, area, BBox2D(*this), apart});
+}
+
+Polygon2D::Polygon2D(Polygon2D&& other) noexcept
+    : outer_(std::move(other.outer_)),
+      holes_(std::move(other.holes_)),
+      perimeter_(other.perimeter_),
+      measured_(std::exchange(other.measured_, std::nullopt)) {}
+
+Polygon2D& Polygon2D::operator=(Polygon2D&& other) noexcept {
+  if (this == &other) return *this;
+  outer_ = std::move(other.outer_);
+  holes_ = std::move(other.holes_);
+  perimeter_ = other.perimeter_;
+  measured_ = std::exchange(other.measured_, std::nullopt);
+  return *this;
+}
+
+const Polygon2D::Measured* Polygon2D::MeasuredHere() const {
+  if (measured_ && measured_->precision == DECIMAL_PRECISION) return &*measured_;
+  return nullptr;
+}
+
+// are_ccw and are_cw are this comparison of the ring's signed area; Make keeps
+// the areas it compares.
 Polygon2D Polygon2D::Make(const std::vector<Point2D>& points) {
   std::vector<Point2D> ring = remove_collinear(points);
   if (ring.size() < 3) {
     throw shape_twins::too_few_points(
         "cannot create polygon with less than 3 unique points; points  are too close with ");
   }
-  if (!are_ccw(ring)) throw std::runtime_error(kNotCcw);
+  const double area = signed_area(ring);
+  if (compare(area, 0.0, DOUBLE_EPSILON) != 1) throw std::runtime_error(kNotCcw);
   const double perimeter = shape_twins::ring_perimeter(ring);
-  return {ring, perimeter};
+  return {std::move(ring), perimeter, {}, area};
 }
 
 Polygon2D Polygon2D::Make(const std::vector<Point2D>& outer,
@@ -110,7 +192,9 @@ Polygon2D Polygon2D::Make(const std::vector<Point2D>& outer,
     throw shape_twins::too_few_points(
         "cannot create polygon with less than 3 unique points; points are too close with ");
   }
-  if (!are_ccw(ring)) throw std::runtime_error(kNotCcw);
+  // Summed as Area sums: the outer ring, then each hole in order.
+  double area = signed_area(ring);
+  if (compare(area, 0.0, DOUBLE_EPSILON) != 1) throw std::runtime_error(kNotCcw);
   std::vector<std::vector<Point2D>> cleaned;
   cleaned.reserve(holes.size());
   for (const auto& hole : holes) {
@@ -119,12 +203,15 @@ Polygon2D Polygon2D::Make(const std::vector<Point2D>& outer,
       throw shape_twins::too_few_points(
           "cannot create hole with less than 3 unique points; points are too close with ");
     }
-    if (!are_cw(h))
+    const double hole_area = signed_area(h);
+    if (compare(hole_area, 0.0, DOUBLE_EPSILON) != -1) {
       throw std::runtime_error("cannot create polygon holes in anti-clock-wise order");
+    }
+    area += hole_area;
     cleaned.push_back(std::move(h));
   }
   const double perimeter = shape_twins::ring_perimeter(ring);
-  return {ring, perimeter, cleaned};
+  return {std::move(ring), perimeter, std::move(cleaned), area};
 }
 
 const Point2D& Polygon2D::operator[](int i) const {
@@ -133,6 +220,7 @@ const Point2D& Polygon2D::operator[](int i) const {
 }
 
 double Polygon2D::Area() const {
+  if (const Measured* measured = MeasuredHere()) return measured->area;
   return shape_twins::rings_area(outer_, holes_, [](const auto& r) { return signed_area(r); });
 }
 
@@ -151,27 +239,23 @@ bool Polygon2D::IsSimple() const {
 }
 
 bool Polygon2D::IsOnBoundary(const Point2D& p) const {
-  const double eps = DOUBLE_EPSILON;
-  if (ring_holds(outer_, p, eps)) return true;
-  for (const auto& hole : holes_) {
-    if (ring_holds(hole, p, eps)) return true;
-  }
-  return false;
+  const Measured* measured = MeasuredHere();
+  Winding unused;
+  if (measured && measured->edges_apart) return walk_rings<false, false>(outer_, holes_, p, unused);
+  return walk_rings<false, true>(outer_, holes_, p, unused);
 }
 
 // A point that the tolerant count places outside is still inside when the
 // exact count places it inside: points strictly inside are always contained,
 // and points within eps outside keep the tolerant answer.
 bool Polygon2D::Contains(const Point2D& p) const {
-  if (!BBox2D(*this).Contains(p)) return false;
-  if (IsOnBoundary(p)) return true;
-  Winding total = wn_count(outer_, p);
-  for (const auto& hole : holes_) {
-    const Winding w = wn_count(hole, p);
-    total.tolerant += w.tolerant;
-    total.exact += w.exact;
-  }
-  return total.tolerant != 0 || total.exact != 0;
+  const Measured* measured = MeasuredHere();
+  if (!(measured ? measured->box.Contains(p) : BBox2D(*this).Contains(p))) return false;
+  Winding total;
+  const bool on_boundary = measured && measured->edges_apart
+                               ? walk_rings<true, false>(outer_, holes_, p, total)
+                               : walk_rings<true, true>(outer_, holes_, p, total);
+  return on_boundary || total.tolerant != 0 || total.exact != 0;
 }
 
 Polygon2D Polygon2D::ConvexHull() {

@@ -39,6 +39,10 @@ TEST(Polygon2D, MakeCleansAndOrientsTheRings) {
       "point POINT (0 0) and POINT (0 0) are too close with 3 decimals precision";
   EXPECT_EQ(error_of([&] { closed.IsOnBoundary({2, 2}); }), too_close);
   EXPECT_EQ(error_of([&] { closed.Contains({2, 2}); }), too_close);
+  // An edge before the zero-length one holds the point; the box refuses first.
+  EXPECT_TRUE(closed.IsOnBoundary({2, 0}));
+  EXPECT_TRUE(closed.Contains({2, 0}));
+  EXPECT_FALSE(closed.Contains({5, 5}));
   // Only size and orientation are tested: a bow tie of positive area passes.
   EXPECT_EQ(error_of([] { Polygon2D::Make({{0, 0}, {6, 0}, {0, 3}, {3, 4}}); }), "no exception");
 
@@ -109,6 +113,70 @@ TEST(Polygon2D, AreaAndCentroid) {
 }
 
 // A hole that cancels the outer ring leaves no area to divide by.
+// Make keeps the area, the box and the edge check it made at its precision;
+// at another precision all three are made afresh, as for a polygon of the
+// unchecked constructor at every precision.
+TEST(Polygon2D, MeasuresFollowThePrecision) {
+  // (2, 0.01) is a vertex at precision 3 (cross product 0.04 with the bottom
+  // edge's ends) and collinear at precision 1.
+  const Ring dented = {{0, 0}, {2, 0.01}, {4, 0}, {4, 4}, {0, 4}};
+  const Polygon2D made = Polygon2D::Make(dented);
+  const Polygon2D unchecked(dented, 16);
+  ASSERT_EQ(made.Size(), 5u);
+  EXPECT_NEAR(made.Area(), 15.98, 1e-12);
+  EXPECT_EQ(made.Area(), unchecked.Area());
+  {
+    PrecisionGuard coarse(1);
+    EXPECT_EQ(made.Area(), 16);
+    EXPECT_EQ(unchecked.Area(), 16);
+  }
+  EXPECT_EQ(made.Area(), unchecked.Area());
+
+  // At precision 3, 4.0005 lies within the tolerance of 4 and the box keeps
+  // max x = 4; at precision 4 the box reaches 4.0005.
+  const Polygon2D bulge = Polygon2D::Make({{0, 0}, {4, 0}, {4.0005, 2}, {4, 4}, {0, 4}});
+  {
+    PrecisionGuard fine(4);
+    EXPECT_TRUE(bulge.Contains({4.0005, 2}));  // the vertex
+    EXPECT_TRUE(bulge.Contains({4.0001, 1}));  // inside, right of x = 4
+    EXPECT_FALSE(bulge.Contains({4.0007, 2}));
+  }
+  EXPECT_TRUE(bulge.Contains({4.0001, 1}));
+
+  // (0, 0.0005) and (0, 0) are apart at precision 6 only.
+  const Polygon2D fine_made = [] {
+    PrecisionGuard fine(6);
+    return Polygon2D::Make({{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0.0005}});
+  }();
+  const std::string too_close =
+      "point POINT (0 0.001) and POINT (0 0) are too close with 3 decimals precision";
+  EXPECT_EQ(error_of([&] { fine_made.Contains({2, 2}); }), too_close);
+  EXPECT_EQ(error_of([&] { fine_made.IsOnBoundary({2, 2}); }), too_close);
+  PrecisionGuard fine(6);
+  EXPECT_TRUE(fine_made.Contains({2, 2}));
+  EXPECT_TRUE(fine_made.IsOnBoundary({0, 0.0002}));
+}
+
+// A moved-from polygon, the only one without vertices that Make leads to,
+// keeps no measures of the vertices it gave away.
+TEST(Polygon2D, MovedFromHasNoVertices) {
+  Polygon2D source = kHoled;
+  Polygon2D taken = std::move(source);
+  EXPECT_EQ(taken.Area(), 12);
+  EXPECT_TRUE(taken.Contains({0.5, 0.5}));
+  EXPECT_EQ(source.Size(), 0u);
+  EXPECT_NE(error_of([&] { source.Area(); }), "no exception");
+  EXPECT_EQ(error_of([&] {
+              source.Contains({0.5, 0.5});
+            }),
+            "cannot make bounding box of empty polygon");
+  Polygon2D target = kSquare;
+  target = std::move(taken);
+  EXPECT_EQ(target.Area(), 12);
+  target = Polygon2D(kHole, 8);  // unchecked: clockwise, so negative
+  EXPECT_EQ(target.Area(), -4);
+}
+
 TEST(Polygon2D, CentroidOfZeroTotalAreaThrows) {
   const Polygon2D cancelled(kSquare4, 16, {{{0, 0}, {0, 4}, {4, 4}, {4, 0}}});
   EXPECT_NEAR(cancelled.Area(), 0, 1e-12);
