@@ -1,5 +1,8 @@
 #include "kelvra/polyline2d.h"
 
+#include <cmath>
+#include <cstddef>
+#include <limits>
 #include <stdexcept>
 #include <utility>
 
@@ -9,6 +12,84 @@
 #include "shape_twins.h"
 
 namespace kelvra {
+
+namespace {
+
+// The comparisons that the processor's min and max instructions make, so
+// that the gap below compiles without branches.
+inline double larger(double a, double b) { return a > b ? a : b; }
+inline double smaller(double a, double b) { return a < b ? a : b; }
+
+// How far p lies outside the box of the segment a - b along the axis where it
+// lies farthest out (negative inside): no point of the segment is nearer.
+// A NaN p may give any value; every segment measures such a point at NaN.
+inline double box_gap(const Point2D& a, const Point2D& b, const Point2D& p) {
+  const double gx = larger(smaller(a.x(), b.x()) - p.x(), p.x() - larger(a.x(), b.x()));
+  const double gy = larger(smaller(a.y(), b.y()) - p.y(), p.y() - larger(a.y(), b.y()));
+  return larger(gx, gy);
+}
+
+// The smallest LineSegment2D::DistanceTo of p over the segments, as the plain
+// minimum from the largest finite double computes it, with the segments
+// built by LineSegment2D::Make (the first pair of points that it refuses
+// throws its error). Most segments cannot hold the minimum: a segment whose
+// box lies farther from p than the best distance so far is passed over.
+//
+// Passing over is exact. The point that a segment's DistanceTo measures to
+// (an end point, or the foot first + u * along with 0 < along < the length)
+// lies within a few units in the last place of the coordinates (6u * S, S the
+// sum of the ends' absolute coordinates, u = 2^-53) of the segment's box, and
+// the distance is computed with a relative error of a few u (plus about
+// 1e-160 where squares underflow). The slack of the test, a relative 1e-12
+// and an absolute 1e-12 * S + 1e-150, exceeds all of these by far, so a
+// segment passed over would give a distance of at least the best one and
+// could not have lowered it. A coordinate that is not finite turns the test
+// off. The first pass picks the segment whose box is nearest p, so that the
+// best distance is small from the start.
+double nearest_distance(const std::vector<Point2D>& points, const Point2D& p) {
+  constexpr double kMax = std::numeric_limits<double>::max();
+  double best = kMax;
+  const std::size_t n = points.size();
+  if (n < 2) return best;
+  const double eps = DOUBLE_EPSILON;
+  std::size_t start = 0;
+  double start_gap = std::numeric_limits<double>::infinity();
+  double scale = 0.0;
+  bool finite = true;
+  for (std::size_t i = 0; i + 1 < n; ++i) {
+    const Point2D& a = points[i];
+    const Point2D& b = points[i + 1];
+    // LineSegment2D::Make's check (Point2D::AlmostEquals of the two ends).
+    if (eps >= std::fabs(a.x() - b.x()) && eps >= std::fabs(a.y() - b.y())) {
+      throw too_close_error(a.ToWkt(), b.ToWkt());
+    }
+    const double gap = box_gap(a, b, p);
+    if (gap < start_gap) {
+      start_gap = gap;
+      start = i;
+    }
+    const double s = std::fabs(a.x()) + std::fabs(a.y()) + std::fabs(b.x()) + std::fabs(b.y());
+    finite &= s <= kMax;  // false for NaN and infinity
+    scale = larger(scale, s);
+  }
+  const double slack = 1e-12 * scale + 1e-150;
+  double limit = std::numeric_limits<double>::infinity();
+  const auto measure = [&](std::size_t i) {
+    const double d = LineSegment2D(points[i], points[i + 1]).DistanceTo(p);
+    if (d < best) {
+      best = d;
+      limit = (best + slack) * (1.0 + 1e-12);
+    }
+  };
+  measure(start);
+  for (std::size_t i = 0; i + 1 < n; ++i) {
+    if (finite && box_gap(points[i], points[i + 1], p) > limit) continue;
+    measure(i);
+  }
+  return best;
+}
+
+}  // namespace
 
 Polyline2D::Polyline2D(std::vector<Point2D>&& points, double length)
     : points_(std::move(points)), length_(length) {}
@@ -30,9 +111,7 @@ const Point2D& Polyline2D::operator[](unsigned long i) const {
 
 bool Polyline2D::IsSimple() const { return !has_intersections_impl(ToSegments()); }
 
-double Polyline2D::DistanceTo(const Point2D& p) const {
-  return shape_twins::chain_distance<LineSegment2D>(points_, p);
-}
+double Polyline2D::DistanceTo(const Point2D& p) const { return nearest_distance(points_, p); }
 
 Point2D Polyline2D::ProjectOnto(const Point2D& p) const {
   return shape_twins::chain_project<LineSegment2D>(points_, p);

@@ -103,6 +103,73 @@ TEST(Polyline2D, ContainsDistanceAndProjection) {
   ExpectPoint(corner.ProjectOnto({-1, -1}), 0, 0);
 }
 
+// The plain minimum over the segments, each made by LineSegment2D::Make.
+double ReferenceDistance(const Polyline2D& polyline, const Point2D& p) {
+  double best = std::numeric_limits<double>::max();
+  for (int i = 0; i + 1 < polyline.Size(); ++i) {
+    const double d = LineSegment2D::Make(polyline[i], polyline[i + 1]).DistanceTo(p);
+    if (d < best) best = d;
+  }
+  return best;
+}
+
+// DistanceTo passes over segments whose box lies beyond the best distance so
+// far; the result must stay the plain minimum to the last bit, also where
+// segments tie (a vertex, a point on the bisector of two segments), at large
+// offsets where the arithmetic rounds coarsely, and for non-finite points.
+TEST(Polyline2D, DistanceIsThePlainMinimumToTheBit) {
+  std::mt19937_64 random(11);
+  std::uniform_real_distribution<double> unit(-1.0, 1.0);
+  const double offsets[] = {0.0, 1e6, -3e9, 1e12};
+  const double steps[] = {1e-2, 1.0, 1e3};
+  for (const double offset : offsets) {
+    for (const double step : steps) {
+      std::vector<Point2D> points;
+      double x = offset;
+      double y = offset;
+      for (int i = 0; i < 300; ++i) {
+        x += step * (1.5 + unit(random));
+        y += step * unit(random);
+        points.push_back({x, y});
+      }
+      const Polyline2D walk = P(points);
+      std::vector<Point2D> queries = {walk[0], walk[walk.Size() / 2], {kNaN, y}, {kInf, y}};
+      for (int k = 0; k < 200; ++k) {
+        const Point2D& near = walk[static_cast<int>(random() % walk.Size())];
+        const double spread = step * (k % 2 == 0 ? 1.0 : 50.0);
+        queries.push_back({near.x() + spread * unit(random), near.y() + spread * unit(random)});
+      }
+      for (const Point2D& q : queries) {
+        SCOPED_TRACE(q.ToWkt());
+        EXPECT_EQ(walk.DistanceTo(q), ReferenceDistance(walk, q)) << offset << " " << step;
+      }
+    }
+  }
+  // Two segments at the same distance from p.
+  const Polyline2D vee = P({{-1, 1}, {0, 0}, {1, 1}});
+  EXPECT_EQ(vee.DistanceTo({0, 1}), ReferenceDistance(vee, {0, 1}));
+  EXPECT_DOUBLE_EQ(vee.DistanceTo({0, 1}), std::sqrt(0.5));
+  // A vertex that is not finite: every segment is measured.
+  const Polyline2D far = P({{0, 0}, {1, 0}, {kInf, 5}, {2, 0}, {3, 0}});
+  for (const Point2D q : {Point2D(2.5, 1), Point2D(0.5, -1), Point2D(1e308, 5)}) {
+    EXPECT_EQ(far.DistanceTo(q), ReferenceDistance(far, q)) << q.ToWkt();
+  }
+}
+
+// Points that are apart at one precision may be too close at a coarser one:
+// the first such segment's error, as LineSegment2D::Make gives it.
+TEST(Polyline2D, DistanceAtACoarserPrecision) {
+  const Polyline2D fine = [] {
+    PrecisionGuard six(6);
+    return P({{0, 0}, {5, 0}, {5, 0.0004}, {9, 9}, {9.0002, 9}});
+  }();
+  EXPECT_EQ(fine.Size(), 5);
+  EXPECT_EQ(error_of([&] {
+              fine.DistanceTo({100, 100});
+            }),
+            "point POINT (5 0) and POINT (5 0) are too close with 3 decimals precision");
+}
+
 TEST(Polyline2D, CrossingsWithLinesRaysAndSegments) {
   struct Case {
     const char* name;
