@@ -50,7 +50,11 @@ std::pair<double, double> check_finite(const std::vector<HullVertex2D>& vertices
 // cost at worst one plain sort.
 std::vector<HullVertex2D> sorted_by_u_then_v(const std::vector<HullVertex2D>& vertices) {
   const std::size_t n = vertices.size();
-  const auto [low, high] = check_finite(vertices);
+  // Not a structured binding: the lambda below captures `low`, which clang
+  // before 16 refuses for a binding.
+  const std::pair<double, double> range_of_u = check_finite(vertices);
+  const double low = range_of_u.first;
+  const double high = range_of_u.second;
   const std::size_t buckets = n / 8;
   const double range = high - low;
   const double scale = static_cast<double>(buckets) / range;

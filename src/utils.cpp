@@ -1,13 +1,19 @@
 #include "kelvra/utils.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 #include "kelvra/constants.h"
 
@@ -156,8 +162,9 @@ std::vector<double> read_one_group(const std::string& text, std::string_view key
   return numbers(text, open + 1, close, dim, "numbers");
 }
 
-std::pair<std::vector<double>, std::vector<double>> read_two_groups(
-    const std::string& text, std::string_view keyword, std::size_t dim) {
+std::pair<std::vector<double>, std::vector<double>> read_two_groups(const std::string& text,
+                                                                    std::string_view keyword,
+                                                                    std::size_t dim) {
   const auto open = open_bracket(text, keyword);
   const auto comma = text.find(',', open + 1);
   if (comma == std::string::npos) fail("brakets");
@@ -176,8 +183,8 @@ std::string outer_content(const std::string& text, std::string_view keyword) {
   return text.substr(open + 1, close - open - 1);
 }
 
-std::vector<std::vector<double>> read_many_groups(const std::string& text,
-                                                  std::string_view keyword, std::size_t dim) {
+std::vector<std::vector<double>> read_many_groups(const std::string& text, std::string_view keyword,
+                                                  std::size_t dim) {
   std::vector<std::vector<double>> groups;
   for (const auto& piece : tokenize_string(outer_content(text, keyword), ',')) {
     groups.push_back(numbers(piece, 0, piece.size(), dim, "numbers"));
@@ -187,23 +194,67 @@ std::vector<std::vector<double>> read_many_groups(const std::string& text,
 
 void throw_parse_failure() { throw std::runtime_error("failed to parse WKT"); }
 
+namespace {
+
+// Owns one file descriptor; closing is explicit where its result matters.
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int get() const { return fd_; }
+  bool valid() const { return fd_ >= 0; }
+  // False when the close reports an error (a delayed write error included).
+  bool close() {
+    const int fd = std::exchange(fd_, -1);
+    return ::close(fd) == 0;
+  }
+
+ private:
+  int fd_;
+};
+
+// O_NONBLOCK only for the open itself: opening a FIFO without a peer would
+// otherwise wait for one for ever. Blocking mode is restored for the I/O.
+// Returns the descriptor, or -1.
+int open_file(const std::string& path, int flags) {
+  if (!names_a_file(path)) return -1;
+  int fd;
+  do {
+    fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return -1;
+  const int status = ::fcntl(fd, F_GETFL);
+  if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) < 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+}  // namespace
+
+bool names_a_file(std::string_view path) { return path.find('\0') == std::string_view::npos; }
+
 std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::in | std::ios::binary);
-  if (!in.is_open()) fail("could not open file");
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  in.seekg(0, std::ios::beg);
-  if (size < 0 || !in) fail("could not open file");
-  // Read in chunks up to the reported size: a directory or device may report
-  // a huge size, and reading must not allocate that up front.
+  const FileDescriptor file(open_file(path, O_RDONLY));
+  if (!file.valid()) fail("could not open file");
+  struct stat status {};
+  if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) fail("could not open file");
+  const off_t size = ::lseek(file.get(), 0, SEEK_END);
+  if (size < 0 || ::lseek(file.get(), 0, SEEK_SET) != 0) fail("could not open file");
+  // Grow the text chunk by chunk up to the reported size, never reserving
+  // that size up front: a file can report more than it holds.
   std::string content;
   std::array<char, 1 << 16> chunk;
-  std::streamoff left = size;
+  off_t left = size;
   while (left > 0) {
-    const auto want = static_cast<std::streamsize>(
-        std::min<std::streamoff>(left, static_cast<std::streamoff>(chunk.size())));
-    in.read(chunk.data(), want);
-    const auto got = in.gcount();
+    const auto want = static_cast<std::size_t>(std::min<off_t>(left, chunk.size()));
+    const ssize_t got = ::read(file.get(), chunk.data(), want);
+    if (got < 0 && errno == EINTR) continue;
     if (got <= 0) break;
     content.append(chunk.data(), static_cast<std::size_t>(got));
     left -= got;
@@ -213,10 +264,16 @@ std::string read_file(const std::string& path) {
 }
 
 bool write_file(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::out | std::ios::binary);
-  if (!out.is_open()) return false;
-  out << text;
-  return true;
+  FileDescriptor file(open_file(path, O_WRONLY | O_CREAT | O_TRUNC));
+  if (!file.valid()) return false;
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t wrote = ::write(file.get(), text.data() + done, text.size() - done);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) return false;
+    done += static_cast<std::size_t>(wrote);
+  }
+  return file.close();
 }
 
 }  // namespace wkt

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <exception>
 #include <initializer_list>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -44,12 +45,13 @@ void append_coords(std::string& out, std::initializer_list<double> coords);
 // into its log line and "failed to parse WKT".
 std::vector<double> read_one_group(const std::string& text, std::string_view keyword,
                                    std::size_t dim);
-std::pair<std::vector<double>, std::vector<double>> read_two_groups(
-    const std::string& text, std::string_view keyword, std::size_t dim);
+std::pair<std::vector<double>, std::vector<double>> read_two_groups(const std::string& text,
+                                                                    std::string_view keyword,
+                                                                    std::size_t dim);
 // Content from the first "(" to the last ")", cut at every comma; each piece
 // must hold `dim` numbers.
-std::vector<std::vector<double>> read_many_groups(const std::string& text,
-                                                  std::string_view keyword, std::size_t dim);
+std::vector<std::vector<double>> read_many_groups(const std::string& text, std::string_view keyword,
+                                                  std::size_t dim);
 // Checks the keyword before the first "(" and returns the text between the
 // first "(" and the last ")".
 std::string outer_content(const std::string& text, std::string_view keyword);
@@ -58,30 +60,48 @@ std::string outer_content(const std::string& text, std::string_view keyword);
 
 // Runs `parse`; on any exception calls `log_failure` and throws
 // "failed to parse WKT". The log statement stays with the caller's unit.
+// std::bad_alloc (and its kin) passes unchanged: running out of memory is not
+// bad text, and the caller must see it as such (MemoryError in Python).
 template <class Parse, class Log>
 auto read_or_fail(Parse&& parse, Log&& log_failure) -> decltype(parse()) {
   try {
     return parse();
+  } catch (const std::bad_alloc&) {
+    throw;
   } catch (...) {
     log_failure();
   }
   throw_parse_failure();
 }
 
-// Same, catching only std::exception and handing its message to the logger.
+// Same, catching only std::exception and handing its message to the logger;
+// std::bad_alloc passes here as well.
 template <class Parse, class Log>
 auto read_or_fail_std(Parse&& parse, Log&& log_failure) -> decltype(parse()) {
   try {
     return parse();
+  } catch (const std::bad_alloc&) {
+    throw;
   } catch (const std::exception& e) {
     log_failure(e.what());
   }
   throw_parse_failure();
 }
 
-// The whole file as one string; throws on a file that cannot be read.
+// False for a path that names no file: the system's calls take a C string,
+// so an embedded NUL byte would cut the path short and name another file.
+bool names_a_file(std::string_view path);
+
+// The whole content of a regular file (a symbolic link to one included) as
+// one string, read in chunks up to the size that the file reports. Throws
+// std::runtime_error for a path that names no file, a file that cannot be
+// opened, one that is not regular (a directory, a FIFO, a device: none of them
+// can be read as one text, and opening a FIFO could block for ever) or a read
+// that fails; std::bad_alloc passes.
 std::string read_file(const std::string& path);
-// Replaces the file's content by `text`; returns false when it cannot open it.
+// Replaces the file's content by `text`; false when the path names no file,
+// the file cannot be opened (a missing folder, a directory, a FIFO that no
+// one reads), or writing or closing it fails (a full disk, /dev/full).
 bool write_file(const std::string& path, const std::string& text);
 
 }  // namespace wkt

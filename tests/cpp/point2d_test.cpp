@@ -122,5 +122,9 @@ TEST_F(Point2DFile, FailuresLogThePath) {
   EXPECT_FALSE(std::filesystem::exists(path("no")));
 }
 
+TEST_F(Point2DFile, PathsThatCannotBeUsedLogOnce) {
+  testing::ExpectFileFailuresLogOnce(Point2D(1.5, -2), dir_);
+}
+
 }  // namespace
 }  // namespace kelvra

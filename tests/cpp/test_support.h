@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "kelvra/constants.h"
 
@@ -70,6 +71,42 @@ void ExpectBadPath(const T& value, const std::string& missing) {
   log = captured_stderr([&] { value.ToFile(missing); });
   EXPECT_EQ(log_lines(log, 'E'), 1);
   EXPECT_NE(log.find("bad path " + missing), std::string::npos);
+}
+
+// The path failures that every type's files share, in the folder `dir`: each
+// logs exactly one "bad path <path>" line; T::FromFile then throws "failed to
+// parse WKT" and value.ToFile returns normally. A path with a NUL byte names
+// no file, although cut at the NUL it names a readable file holding `value`.
+template <class T>
+void ExpectFileFailuresLogOnce(const T& value, const std::filesystem::path& dir) {
+  const std::string kept = (dir / "kept.wkt").string();
+  value.ToFile(kept);
+  const std::string nul = kept + '\0' + "tail";
+  std::filesystem::create_directories(dir / "folder");
+  const std::string folder = (dir / "folder").string();
+  auto expect_once = [](const std::string& log, const std::string& path) {
+    EXPECT_EQ(log_lines(log, 'E'), 1) << log;
+    EXPECT_NE(log.find("bad path " + path), std::string::npos) << log;
+  };
+  for (const auto& path : {nul, folder}) {
+    SCOPED_TRACE("FromFile " + path);
+    std::string error;
+    const auto log = captured_stderr([&] { error = error_of([&] { T::FromFile(path); }); });
+    EXPECT_EQ(error, "failed to parse WKT");
+    expect_once(log, path);
+  }
+  std::vector<std::string> unwritable = {nul, folder, (dir / "missing" / "p.wkt").string()};
+  // The open succeeds there; the write fails.
+  if (std::filesystem::exists("/dev/full")) unwritable.push_back("/dev/full");
+  for (const auto& path : unwritable) {
+    SCOPED_TRACE("ToFile " + path);
+    std::string error;
+    const auto log = captured_stderr([&] { error = error_of([&] { value.ToFile(path); }); });
+    EXPECT_EQ(error, "no exception");
+    expect_once(log, path);
+  }
+  EXPECT_EQ(T::FromFile(kept).ToWkt(), value.ToWkt());
+  EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
 }
 
 // A fresh temporary folder per test.

@@ -1,6 +1,7 @@
 #include "kelvra/utils.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <climits>
 #include <cmath>
@@ -10,7 +11,10 @@
 #include <stdexcept>
 #include <thread>
 
+#include "failing_alloc_test_support.h"
 #include "kelvra/constants.h"
+#include "kelvra/line3d.h"
+#include "kelvra/point2d.h"
 #include "test_support.h"
 
 namespace kelvra {
@@ -251,6 +255,32 @@ TEST(WktReading, ManyGroups) {
   EXPECT_EQ(many("LINESTRING (1 2"), "brakets");
 }
 
+TEST(ReadOrFail, AllocationFailuresPassUnlogged) {
+  int logged = 0;
+  auto out_of_memory = []() -> int { throw std::bad_alloc(); };
+  EXPECT_THROW(wkt::read_or_fail(out_of_memory, [&] { ++logged; }), std::bad_alloc);
+  EXPECT_THROW(wkt::read_or_fail_std(out_of_memory, [&](const char*) { ++logged; }),
+               std::bad_alloc);
+  EXPECT_EQ(logged, 0);
+  // Everything else is a parse failure, logged once.
+  auto bad_text = []() -> int { throw std::invalid_argument("stod"); };
+  EXPECT_EQ(testing::error_of([&] { wkt::read_or_fail(bad_text, [&] { ++logged; }); }),
+            "failed to parse WKT");
+  EXPECT_EQ(logged, 1);
+}
+
+// Every allocation of a reader failing in turn: the readers of each kind and
+// FromFile, whose own catch wraps the reader's.
+using AllocationFailure = testing::TempDir;
+
+TEST_F(AllocationFailure, ReachesTheCallerOfEveryReader) {
+  testing::ExpectAllocationFailuresPass([] { Point2D::FromWkt("POINT (1.25 -2.5) and more"); });
+  testing::ExpectAllocationFailuresPass([] { Line3D::FromWkt("LINE (1 2 3, 4 5 6)"); });
+  const auto file = path("p.wkt");
+  Point2D(1, 2).ToFile(file);
+  testing::ExpectAllocationFailuresPass([&] { Point2D::FromFile(file); });
+}
+
 using FileTest = testing::TempDir;
 
 TEST_F(FileTest, WriteReplacesContentWithoutLineEnd) {
@@ -258,14 +288,51 @@ TEST_F(FileTest, WriteReplacesContentWithoutLineEnd) {
   { std::ofstream(file) << "old content that is longer\n"; }
   ASSERT_TRUE(wkt::write_file(file, "POINT (1 2)"));
   EXPECT_EQ(wkt::read_file(file), "POINT (1 2)");
+  // Through a symbolic link both ways.
+  std::filesystem::create_symlink(file, path("link"));
+  ASSERT_TRUE(wkt::write_file(path("link"), "POINT (3 4)"));
+  EXPECT_EQ(wkt::read_file(path("link")), "POINT (3 4)");
+}
+
+TEST_F(FileTest, WriteFailuresAreReported) {
+  const auto kept = path("kept");
+  ASSERT_TRUE(wkt::write_file(kept, "old"));
   EXPECT_FALSE(wkt::write_file(path("missing/p.wkt"), "x"));
   EXPECT_FALSE(std::filesystem::exists(dir_ / "missing"));
+  EXPECT_FALSE(wkt::write_file(dir_.string(), "x"));
+  // The C string of this path is `kept`: it must be left alone.
+  EXPECT_FALSE(wkt::names_a_file(kept + '\0' + "x"));
+  EXPECT_FALSE(wkt::write_file(kept + '\0' + "x", "new"));
+  EXPECT_EQ(wkt::read_file(kept), "old");
+  // A FIFO that no one reads would block the open for ever.
+  ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0600), 0);
+  EXPECT_FALSE(wkt::write_file(path("fifo"), "x"));
+  if (std::filesystem::exists("/dev/full")) {
+    // The open succeeds; the write fails.
+    EXPECT_FALSE(wkt::write_file("/dev/full", "POINT (1 2)"));
+  }
+  EXPECT_TRUE(wkt::write_file("/dev/null", "POINT (1 2)"));
 }
 
 TEST_F(FileTest, UnreadablePathsFail) {
-  EXPECT_THROW(wkt::read_file(path("absent")), std::runtime_error);
-  // A directory opens but cannot be read: an error, never a huge allocation.
-  EXPECT_THROW(wkt::read_file(dir_.string()), std::runtime_error);
+  const auto kept = path("kept");
+  ASSERT_TRUE(wkt::write_file(kept, "POINT (1 2)"));
+  ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0600), 0);
+  std::filesystem::create_directory_symlink(dir_, path("dirlink"));
+  for (const std::string& bad : {
+           path("absent"),
+           // A directory opens and may report a huge size: an error, never a
+           // huge allocation.
+           dir_.string(),
+           path("dirlink"),
+           // A FIFO without a writer would block the open for ever.
+           path("fifo"),
+           kept + '\0' + "x",
+           std::string(),
+       }) {
+    SCOPED_TRACE(bad);
+    EXPECT_THROW(wkt::read_file(bad), std::runtime_error);
+  }
 }
 
 }  // namespace

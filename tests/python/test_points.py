@@ -1,4 +1,5 @@
 import math
+import os
 
 import pytest
 
@@ -143,3 +144,28 @@ def test_read_failures_log_and_raise(capfd, kind):
     assert "bad path /nonexistent/dir/p.wkt" in capfd.readouterr().err
     assert P.zero().to_file("/nonexistent/dir/p.wkt") is None
     assert "bad path /nonexistent/dir/p.wkt" in capfd.readouterr().err
+
+
+def test_paths_that_cannot_be_used_log_once(tmp_path, capfd, kind):
+    P, V, c = kind
+    p = P(*c(1.5, -2, 3))
+    kept = str(tmp_path / "kept.wkt")
+    p.to_file(kept)
+    nul = kept + "\0tail"  # reaches the library whole; cut at the NUL it would name `kept`
+
+    def logged_once(path):
+        err = capfd.readouterr().err
+        return err.count("\nE") + err.startswith("E") == 1 and "bad path " + path in err
+
+    for path in [nul, str(tmp_path)]:
+        with pytest.raises(RuntimeError, match="^failed to parse WKT$"):
+            P.from_file(path)
+        assert logged_once(path), path
+    unwritable = [nul, str(tmp_path), str(tmp_path / "missing" / "p.wkt")]
+    if os.path.exists("/dev/full"):
+        unwritable.append("/dev/full")  # opens, but the write fails
+    for path in unwritable:
+        assert p.to_file(path) is None
+        assert logged_once(path), path
+    assert P.from_file(kept) == p
+    assert sorted(os.listdir(tmp_path)) == ["kept.wkt"]
