@@ -134,6 +134,10 @@ P chain_interpolate(const std::vector<P>& points, double length, double pct) {
   double walked = 0.0;
   for (std::size_t i = 0; i + 1 < points.size(); ++i) {
     const double s = points[i].DistanceTo(points[i + 1]);
+    // A 3D segment shorter than half a unit of the last decimal (possible
+    // once the precision is lowered) measures 0 and would give 0 / 0; it
+    // adds nothing to the walk. 2D lengths are unrounded and never 0 here.
+    if (s == 0.0) continue;
     const double next = walked + s;
     if (compare(target, next, eps) != 1) {
       return points[i] + (points[i + 1] - points[i]) * ((target - walked) / s);
