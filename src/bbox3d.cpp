@@ -5,7 +5,9 @@
 #include <stdexcept>
 
 #include "kelvra/constants.h"
+#include "kelvra/polygon3d.h"
 #include "kelvra/polyline3d.h"
+#include "kelvra/triangle3d.h"
 #include "shape_twins.h"
 
 namespace kelvra {
@@ -30,6 +32,16 @@ Bounds polyline_bounds(const Polyline3D& polyline) {
   return shape_twins::bounds_keeping_first(vertices_of(polyline, polyline.Size()));
 }
 
+Bounds triangle_bounds(const Triangle3D& t) {
+  const std::array<Point3D, 3> points{t.A(), t.B(), t.C()};
+  return shape_twins::bounds_keeping_first<Point3D>(points);
+}
+
+Bounds polygon_bounds(const Polygon3D& polygon) {
+  if (polygon.Size() == 0) throw std::runtime_error("cannot make bounding box of empty polygon");
+  return shape_twins::bounds_keeping_first(vertices_of(polygon, polygon.Size()));
+}
+
 }  // namespace
 
 BBox3D::BBox3D(const Point3D& min, const Point3D& max) : min_(min), max_(max) {}
@@ -39,6 +51,8 @@ BBox3D::BBox3D(const LineSegment3D& segment)
           shape_twins::segment_bounds(segment.First(), segment.Last(), shape_twins::Tie::kLast))) {}
 
 BBox3D::BBox3D(const Polyline3D& polyline) : BBox3D(box_of(polyline_bounds(polyline))) {}
+BBox3D::BBox3D(const Triangle3D& triangle) : BBox3D(box_of(triangle_bounds(triangle))) {}
+BBox3D::BBox3D(const Polygon3D& polygon) : BBox3D(box_of(polygon_bounds(polygon))) {}
 
 bool BBox3D::Contains(const Point3D& p) const { return shape_twins::box_contains(min_, max_, p); }
 

@@ -96,8 +96,9 @@ bool Polyline3D::AlmostEquals(const Polyline3D& other, double tolerance) const {
 std::string Polyline3D::ToWkt() const { return shape_twins::chain_wkt(points_); }
 
 Polyline3D Polyline3D::FromWkt(const std::string& wkt) {
-  return wkt::read_or_fail([&] { return Make(shape_twins::read_chain<Point3D>(wkt)); },
-                           KELVRA_BAD_FORMAT(wkt));
+  return wkt::read_or_fail(
+      [&] { return Make(shape_twins::read_points<Point3D>(wkt, "LINESTRING")); },
+      KELVRA_BAD_FORMAT(wkt));
 }
 
 KELVRA_DEFINE_FILE_IO(Polyline3D)
