@@ -66,6 +66,19 @@ bool value_or_parse_failure(Read&& read) {
   }
 }
 
+// Runs `call`, which promises to throw nothing (a reader that reports a bad
+// text by an empty result); any exception is a bug.
+template <class Call>
+void never_throws(Call&& call) {
+  try {
+    call();
+  } catch (const std::exception& e) {
+    bug(std::string(typeid(e).name()) + ": " + e.what());
+  } catch (...) {
+    bug("an exception that is not a std::exception");
+  }
+}
+
 // T::FromWkt of the input. What it reads is written at a few precisions
 // (rounding, huge and non-finite coordinates) and read back; rounding may
 // bring the points of a line together, so the text read back may fail too.
