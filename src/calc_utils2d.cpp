@@ -13,6 +13,7 @@
 
 #include "kelvra/constants.h"
 #include "kelvra/kelvra_log.h"
+#include "kelvra/polygon2d.h"
 #include "kelvra/utils.h"
 
 namespace kelvra {
@@ -1073,5 +1074,9 @@ template std::vector<IntersectionEvent2D> find_intersections_impl(
 template std::vector<IntersectionEvent2D> find_intersections_impl(const SegmentRange2D&);
 
 // ---- End of segment sweep --------------------------------------------------
+
+// ---- Event queue of a polygon ---------------------------------------------
+
+EventQueue2D::EventQueue2D(const Polygon2D& polygon) : EventQueue2D(polygon.ToSegments()) {}
 
 }  // namespace kelvra

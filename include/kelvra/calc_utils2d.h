@@ -16,6 +16,8 @@
 
 namespace kelvra {
 
+class Polygon2D;
+
 // ---- Convex hull (Andrew's monotone chain) --------------------------------
 
 // Hull indices, counter-clockwise from the point with the smallest x (then y,
@@ -147,6 +149,8 @@ class EventQueue2D {
   explicit EventQueue2D(const std::vector<LineSegment2D>& segments);
   // The same over the view; a segment that cannot be made throws.
   explicit EventQueue2D(const SegmentRange2D& segments);
+  // The same over the polygon's closed outer ring (ToSegments).
+  explicit EventQueue2D(const Polygon2D& polygon);
 
   // Empty optionals on an empty queue.
   std::optional<Event2D> Top() const;

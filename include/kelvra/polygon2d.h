@@ -1,0 +1,102 @@
+// The planar polygon with holes: an outer ring and hole rings, stored open
+// (the first vertex is not repeated) and read as closed. Make cleans the rings
+// and keeps the outer ring counter-clockwise and every hole clockwise; the
+// measures and point tests rely on that. Nothing checks that holes lie inside
+// the outer ring or that a ring does not cross itself (IsSimple tells).
+#pragma once
+
+#include <cstddef>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "kelvra/calc_utils2d.h"
+#include "kelvra/line2d.h"
+#include "kelvra/line_segment2d.h"
+#include "kelvra/point2d.h"
+#include "kelvra/ray2d.h"
+
+namespace kelvra {
+
+class Polygon2D {
+ public:
+  // The constructors copy what they are given and check nothing.
+  Polygon2D(const std::vector<Point2D>& outer, double perimeter);
+  Polygon2D(const std::vector<Point2D>& outer, double perimeter,
+            const std::vector<std::vector<Point2D>>& holes);
+  Polygon2D(const Polygon2D& other) = default;
+  Polygon2D& operator=(const Polygon2D& other) = default;
+  Polygon2D(Polygon2D&& other) noexcept = default;
+  Polygon2D& operator=(Polygon2D&& other) noexcept = default;
+
+  // remove_collinear of the points (repeats are not removed first), then at
+  // least 3 points and a signed area beyond the tolerance. Throws
+  // std::runtime_error "cannot create polygon with less than 3 unique points;
+  // points  are too close with <n> decimals precision" (two blanks) or
+  // "cannot create polygon with points in anti clock-wise order". A repeated
+  // closing vertex stays, as a zero-length closing edge.
+  static Polygon2D Make(const std::vector<Point2D>& points);
+  // Every ring cleaned of consecutive repeats, then of collinear points. The
+  // outer ring's errors as above (one blank in "points are"); then per hole
+  // "cannot create hole with less than 3 unique points; points are too close
+  // with <n> decimals precision" or "cannot create polygon holes in
+  // anti-clock-wise order".
+  static Polygon2D Make(const std::vector<Point2D>& outer,
+                        const std::vector<std::vector<Point2D>>& holes);
+
+  std::size_t Size() const { return outer_.size(); }
+  // An outer vertex; throws std::out_of_range "Index out of range".
+  const Point2D& operator[](int i) const;
+  std::vector<Point2D> ToPoints() { return outer_; }
+  // The closed outer ring; valid while this polygon lives unchanged.
+  SegmentRange2D ToSegments() const { return {&outer_, true}; }
+
+  // Signed: the outer ring's area plus the (negative) areas of the holes.
+  double Area() const;
+  // Area centroid with the holes taken out. Throws std::runtime_error
+  // "centroid of a polygon with zero area" when the total area is within the
+  // tolerance of 0, and the errors of centroid() for a degenerate ring.
+  Point2D Centroid() const;
+  // The stored length of the closed outer ring.
+  double Perimeter() const { return perimeter_; }
+  // No ring crosses itself; rings are not tested against each other.
+  bool IsSimple() const;
+  // On an edge of any ring (LineSegment2D::Contains); an edge whose ends are
+  // within the tolerance throws LineSegment2D::Make's error.
+  bool IsOnBoundary(const Point2D& p) const;
+  // Inside the outer ring and not inside a hole, boundaries included. Points
+  // within the tolerance outside may count as inside.
+  bool Contains(const Point2D& p) const;
+  // Make of the hull of the outer ring; the holes play no part.
+  Polygon2D ConvexHull();
+
+  // Ring sizes, then every vertex at the same index; the perimeter is not
+  // compared and no rotation of a ring is tried.
+  bool AlmostEquals(const Polygon2D& other, double tolerance) const;
+
+  // Not provided: each throws std::runtime_error "not implemented".
+  double DistanceTo(const Point2D& p) const;
+  bool Intersects(const Line2D& line) const;
+  bool Intersects(const Ray2D& ray) const;
+  bool Intersects(const LineSegment2D& segment) const;
+  PointIntersection2D Intersection(const Line2D& line) const;
+  PointIntersection2D Intersection(const Ray2D& ray) const;
+  PointIntersection2D Intersection(const LineSegment2D& segment) const;
+
+  // "POLYGON ((x y, ..., first), (hole ...))"; "POLYGON EMPTY" without outer
+  // vertices (which is not read back).
+  std::string ToWkt() const;
+  static Polygon2D FromWkt(const std::string& wkt);
+  static Polygon2D FromFile(const std::string& path);
+  void ToFile(const std::string& path) const;
+
+ private:
+  std::vector<Point2D> outer_;
+  std::vector<std::vector<Point2D>> holes_;
+  double perimeter_;
+};
+
+bool operator==(const Polygon2D& a, const Polygon2D& b);
+std::ostream& operator<<(std::ostream& os, const Polygon2D& polygon);
+
+}  // namespace kelvra

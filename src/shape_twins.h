@@ -1,0 +1,475 @@
+// Internal: what the 2D and 3D polylines, polygons and bounding boxes compute
+// the same way, written once over the point type of either dimension. Each
+// unit passes its own segment type (whose static Make builds and validates a
+// segment) and its own point-set functions where the dimensions differ.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "kelvra/constants.h"
+#include "kelvra/utils.h"
+
+namespace kelvra::shape_twins {
+
+// ---- Points as coordinate arrays ---------------------------------------------
+
+template <class P>
+constexpr std::size_t kDim = requires(const P& p) {
+  p.z();
+}
+? 3 : 2;
+
+template <class P>
+using Coords = std::array<double, kDim<P>>;
+
+template <class P>
+Coords<P> coords_of(const P& p) {
+  if constexpr (kDim<P> == 3) {
+    return {p.x(), p.y(), p.z()};
+  } else {
+    return {p.x(), p.y()};
+  }
+}
+
+template <class P>
+P point_from(const Coords<P>& c) {
+  if constexpr (kDim<P> == 3) {
+    return P(c[0], c[1], c[2]);
+  } else {
+    return P(c[0], c[1]);
+  }
+}
+
+template <class P>
+P point_from(const std::vector<double>& numbers) {
+  Coords<P> c{};
+  for (std::size_t k = 0; k < c.size(); ++k) c[k] = numbers[k];
+  return point_from<P>(c);
+}
+
+// ---- Shared checks and errors ------------------------------------------------
+
+[[noreturn]] inline void throw_not_implemented() { throw std::runtime_error("not implemented"); }
+
+// `i` must name one of `size` elements (a negative index never does).
+template <class Index>
+void require_index(Index i, std::size_t size) {
+  if (i < 0 || static_cast<std::size_t>(i) >= size) throw std::out_of_range("Index out of range");
+}
+
+// "<head><DECIMAL_PRECISION> decimals precision": the factories' errors for a
+// ring or chain that is too small once cleaned.
+inline std::runtime_error too_few_points(std::string_view head) {
+  return std::runtime_error(std::string(head) + std::to_string(DECIMAL_PRECISION) +
+                            " decimals precision");
+}
+
+// ---- Chains (polylines) ------------------------------------------------------
+// Segment i joins points[i] to points[i + 1] and is made by Segment::Make at
+// every use.
+
+template <class Segment, class P>
+Segment chain_segment(const std::vector<P>& points, std::size_t i) {
+  return Segment::Make(points[i], points[i + 1]);
+}
+
+template <class Segment, class P>
+double chain_length(const std::vector<P>& points) {
+  double length = 0.0;
+  for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+    length += chain_segment<Segment>(points, i).Length();
+  }
+  return length;
+}
+
+// The plain minimum, without tolerance.
+template <class Segment, class P>
+double chain_distance(const std::vector<P>& points, const P& p) {
+  double best = std::numeric_limits<double>::max();
+  for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+    const double d = chain_segment<Segment>(points, i).DistanceTo(p);
+    if (d < best) best = d;
+  }
+  return best;
+}
+
+// A later segment wins only when it is nearer by more than the tolerance.
+template <class Segment, class P>
+P chain_project(const std::vector<P>& points, const P& p) {
+  if (points.empty()) throw std::runtime_error("cannot project onto a polyline without points");
+  P result = points.front();
+  double best = std::numeric_limits<double>::max();
+  for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+    const P c = chain_segment<Segment>(points, i).ProjectOnto(p);
+    const double d = (p - c).Length();
+    if (compare(d, best, DOUBLE_EPSILON) == -1) {
+      result = c;
+      best = d;
+    }
+  }
+  return result;
+}
+
+// Walks the segments measured by P::DistanceTo (rounded in 3D) against the
+// stored length. Near a vertex the earlier segment ends the walk.
+template <class P>
+P chain_interpolate(const std::vector<P>& points, double length, double pct) {
+  const double eps = DOUBLE_EPSILON;
+  if (compare(pct, 0.0, eps) == -1 || compare(pct, 1.0, eps) == 1) {
+    throw std::invalid_argument("pct must be in [0, 1]");
+  }
+  if (points.empty()) throw std::runtime_error("cannot interpolate a polyline without points");
+  const double target = pct * length;
+  double walked = 0.0;
+  for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+    const double s = points[i].DistanceTo(points[i + 1]);
+    const double next = walked + s;
+    if (compare(target, next, eps) != 1) {
+      return points[i] + (points[i + 1] - points[i]) * ((target - walked) / s);
+    }
+    walked = next;
+  }
+  return points.back();
+}
+
+template <class Segment, class P>
+bool chain_contains(const std::vector<P>& points, const P& p) {
+  for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+    if (chain_segment<Segment>(points, i).Contains(p)) return true;
+  }
+  return false;
+}
+
+// On the first segment that holds p; +infinity off the chain.
+template <class Segment, class P>
+double chain_location(const std::vector<P>& points, double length, const P& p) {
+  if (!chain_contains<Segment>(points, p)) return std::numeric_limits<double>::infinity();
+  double walked = 0.0;
+  for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+    const Segment s = chain_segment<Segment>(points, i);
+    if (s.Contains(p)) return (walked + s.Location(p) * s.Length()) / length;
+    walked += s.Length();
+  }
+  return walked / length;
+}
+
+// Nothing, one point, or every point in the order found.
+template <class P>
+std::optional<std::variant<P, std::vector<P>>> point_or_list(std::vector<P>&& found) {
+  if (found.empty()) return std::nullopt;
+  if (found.size() == 1) return found.front();
+  return std::move(found);
+}
+
+// `cross`(segment i) is the crossing of the argument with segment i of the
+// chain, as the argument's own Intersection computes it.
+template <class Segment, class P, class Cross>
+std::optional<std::variant<P, std::vector<P>>> chain_crossings(const std::vector<P>& points,
+                                                               Cross&& cross) {
+  std::vector<P> found;
+  for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+    if (const auto r = cross(chain_segment<Segment>(points, i))) found.push_back(std::get<P>(*r));
+  }
+  return point_or_list(std::move(found));
+}
+
+// Every segment of `a` against every segment of `b`, `a`'s in the outer loop.
+template <class Segment, class P>
+std::optional<std::variant<P, std::vector<P>>> chain_crossings(const std::vector<P>& a,
+                                                               const std::vector<P>& b) {
+  std::vector<P> found;
+  for (std::size_t i = 0; i + 1 < a.size(); ++i) {
+    const Segment s = chain_segment<Segment>(a, i);
+    for (std::size_t j = 0; j + 1 < b.size(); ++j) {
+      if (const auto r = s.Intersection(chain_segment<Segment>(b, j))) {
+        found.push_back(std::get<P>(*r));
+      }
+    }
+  }
+  return point_or_list(std::move(found));
+}
+
+template <class P>
+bool same_points(const std::vector<P>& a, const std::vector<P>& b, double tolerance) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (!a[i].AlmostEquals(b[i], tolerance)) return false;
+  }
+  return true;
+}
+
+template <class P>
+bool same_chains(const std::vector<P>& a, double length_a, const std::vector<P>& b, double length_b,
+                 double tolerance) {
+  return compare(length_a, length_b, tolerance) == 0 && same_points(a, b, tolerance);
+}
+
+// "LINESTRING (x y, ...)", or "LINESTRING EMPTY".
+template <class P>
+std::string chain_wkt(const std::vector<P>& points) {
+  if (points.empty()) return "LINESTRING EMPTY";
+  std::string out = "LINESTRING (";
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    if (i > 0) out += ", ";
+    const Coords<P> c = coords_of(points[i]);
+    if constexpr (kDim<P> == 3) {
+      wkt::append_coords(out, {c[0], c[1], c[2]});
+    } else {
+      wkt::append_coords(out, {c[0], c[1]});
+    }
+  }
+  return out += ')';
+}
+
+// The points of a "LINESTRING" text (inner errors as wkt::read_many_groups).
+template <class P>
+std::vector<P> read_chain(const std::string& text) {
+  std::vector<P> points;
+  for (const auto& group : wkt::read_many_groups(text, "LINESTRING", kDim<P>)) {
+    points.push_back(point_from<P>(group));
+  }
+  return points;
+}
+
+// ---- Rings (polygons) --------------------------------------------------------
+// A ring is stored open and read as closed.
+
+// Consecutive repeats, then collinear points (the cleaning of the factories
+// with holes).
+template <class P>
+std::vector<P> clean_ring(const std::vector<P>& ring) {
+  return remove_collinear(remove_consecutive_duplicates(ring));
+}
+
+// The closed ring's length by P::DistanceTo (rounded in 3D).
+template <class P>
+double ring_perimeter(const std::vector<P>& ring) {
+  double perimeter = 0.0;
+  const std::size_t n = ring.size();
+  for (std::size_t i = 0; i < n; ++i) perimeter += ring[i].DistanceTo(ring[(i + 1) % n]);
+  return perimeter;
+}
+
+// Ring sizes first, then every vertex at the same index; no rotation.
+template <class P>
+bool same_rings(const std::vector<P>& outer_a, const std::vector<std::vector<P>>& holes_a,
+                const std::vector<P>& outer_b, const std::vector<std::vector<P>>& holes_b,
+                double tolerance) {
+  if (outer_a.size() != outer_b.size() || holes_a.size() != holes_b.size()) return false;
+  for (std::size_t h = 0; h < holes_a.size(); ++h) {
+    if (holes_a[h].size() != holes_b[h].size()) return false;
+  }
+  if (!same_points(outer_a, outer_b, tolerance)) return false;
+  for (std::size_t h = 0; h < holes_a.size(); ++h) {
+    if (!same_points(holes_a[h], holes_b[h], tolerance)) return false;
+  }
+  return true;
+}
+
+// The outer area plus the (negative) hole areas, by the unit's signed_area.
+template <class P, class AreaOf>
+double rings_area(const std::vector<P>& outer, const std::vector<std::vector<P>>& holes,
+                  AreaOf&& area_of) {
+  double area = area_of(outer);
+  for (const auto& hole : holes) area += area_of(hole);
+  return area;
+}
+
+// The ring centroids weighted by their signed areas. A total area within the
+// tolerance of 0 would divide into NaN or a far point: refused.
+template <class P, class AreaOf, class CentroidOf>
+P rings_centroid(const std::vector<P>& outer, const std::vector<std::vector<P>>& holes,
+                 AreaOf&& area_of, CentroidOf&& centroid_of) {
+  const P c0 = centroid_of(outer);
+  if (holes.empty()) return c0;
+  const double a0 = area_of(outer);
+  Coords<P> sum = coords_of(c0);
+  for (double& s : sum) s *= a0;
+  double area = a0;
+  for (const auto& hole : holes) {
+    const double ah = area_of(hole);
+    const Coords<P> ch = coords_of(centroid_of(hole));
+    for (std::size_t k = 0; k < sum.size(); ++k) sum[k] += ch[k] * ah;
+    area += ah;
+  }
+  if (compare(area, 0.0, DOUBLE_EPSILON) == 0) {
+    throw std::runtime_error("centroid of a polygon with zero area");
+  }
+  for (double& s : sum) s /= area;
+  return point_from<P>(sum);
+}
+
+// Each ring's vertices and then its first vertex again; a ring without
+// vertices (only the unchecked constructors make one) is written "()".
+template <class P>
+void append_ring(std::string& out, const std::vector<P>& ring) {
+  out += '(';
+  const auto append_point = [&](const P& p) {
+    const Coords<P> c = coords_of(p);
+    if constexpr (kDim<P> == 3) {
+      wkt::append_coords(out, {c[0], c[1], c[2]});
+    } else {
+      wkt::append_coords(out, {c[0], c[1]});
+    }
+  };
+  for (const P& p : ring) {
+    append_point(p);
+    out += ", ";
+  }
+  if (!ring.empty()) append_point(ring.front());
+  out += ')';
+}
+
+template <class P>
+std::string polygon_wkt(const std::vector<P>& outer, const std::vector<std::vector<P>>& holes) {
+  if (outer.empty()) return "POLYGON EMPTY";
+  std::string out = "POLYGON (";
+  append_ring(out, outer);
+  for (const auto& hole : holes) {
+    out += ", ";
+    append_ring(out, hole);
+  }
+  return out += ')';
+}
+
+// The rings of a "POLYGON" text, outer ring first, each without a closing
+// vertex equal to its first. Throws the inner errors "brakets", "geometry
+// name", "brakets (outer close)", "no rings", "brakets (ring close)" and
+// "numbers", and those of the number conversion.
+template <class P>
+std::vector<std::vector<P>> read_rings(const std::string& text) {
+  const auto fail = [](const char* message) { throw std::runtime_error(message); };
+  const std::size_t open = text.find('(');
+  if (text.empty() || open == std::string::npos) fail("brakets");
+  if (to_upper(trim(text.substr(0, open))) != "POLYGON") fail("geometry name");
+  const std::size_t close = text.rfind(')');
+  if (close == std::string::npos) fail("brakets (outer close)");
+  // The keyword holds no ")", so the last one comes after the first "(".
+  const std::string content = text.substr(open + 1, close - open - 1);
+  if (content.empty()) fail("no rings");
+
+  std::vector<std::vector<P>> rings;
+  std::size_t at = 0;
+  while (at < content.size()) {
+    const std::size_t ring_open = content.find('(', at);
+    if (ring_open == std::string::npos) break;
+    const std::size_t ring_close = content.find(')', ring_open);
+    if (ring_close == std::string::npos) fail("brakets (ring close)");
+    std::vector<P> ring;
+    const std::string ring_text = content.substr(ring_open + 1, ring_close - ring_open - 1);
+    for (const std::string& piece : tokenize_string(ring_text, ',')) {
+      const std::vector<double> numbers = tokenize_to_doubles(trim(piece), ' ');
+      if (numbers.size() != kDim<P>) fail("numbers");
+      ring.push_back(point_from<P>(numbers));
+    }
+    if (ring.size() >= 2 && ring.back().AlmostEquals(ring.front(), DOUBLE_EPSILON)) {
+      ring.pop_back();
+    }
+    rings.push_back(std::move(ring));
+    at = ring_close + 1;
+  }
+  if (rings.empty()) fail("no rings");
+  return rings;
+}
+
+// ---- Bounding boxes ----------------------------------------------------------
+
+template <class P>
+struct Bounds {
+  Coords<P> min;
+  Coords<P> max;
+};
+
+// Starts at the first point; a coordinate replaces a bound only when it lies
+// beyond the tolerance, so the earliest of the coordinates within the
+// tolerance of a bound stays. The points must not be empty.
+template <class P>
+Bounds<P> bounds_keeping_first(std::span<const P> points) {
+  const double eps = DOUBLE_EPSILON;
+  Bounds<P> b{coords_of(points.front()), coords_of(points.front())};
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    const Coords<P> c = coords_of(points[i]);
+    for (std::size_t k = 0; k < c.size(); ++k) {
+      if (compare(c[k], b.max[k], eps) == 1) b.max[k] = c[k];
+    }
+    for (std::size_t k = 0; k < c.size(); ++k) {
+      if (compare(c[k], b.min[k], eps) == -1) b.min[k] = c[k];
+    }
+  }
+  return b;
+}
+
+// Each bound is the last coordinate, in point order, that lies within the
+// tolerance of the true extreme on its axis. A running "within the tolerance
+// replaces" rule would let the bound creep inwards by up to the tolerance at
+// every such point (y = 1, 0.9995, 0.999, ... ends far below 1); this keeps
+// every bound within the tolerance of the extreme, so every point is
+// contained, and agrees with that rule wherever it does not creep. NaN
+// coordinates are passed over unless an axis holds nothing else. The points
+// must not be empty.
+template <class P>
+Bounds<P> bounds_keeping_last(std::span<const P> points) {
+  const double eps = DOUBLE_EPSILON;
+  Bounds<P> extreme{coords_of(points.front()), coords_of(points.front())};
+  for (const P& p : points) {
+    const Coords<P> c = coords_of(p);
+    for (std::size_t k = 0; k < c.size(); ++k) {
+      if (c[k] > extreme.max[k] || extreme.max[k] != extreme.max[k]) extreme.max[k] = c[k];
+      if (c[k] < extreme.min[k] || extreme.min[k] != extreme.min[k]) extreme.min[k] = c[k];
+    }
+  }
+  Bounds<P> b = extreme;
+  for (const P& p : points) {
+    const Coords<P> c = coords_of(p);
+    for (std::size_t k = 0; k < c.size(); ++k) {
+      if (compare(c[k], extreme.max[k], eps) == 0) b.max[k] = c[k];
+      if (compare(c[k], extreme.min[k], eps) == 0) b.min[k] = c[k];
+    }
+  }
+  return b;
+}
+
+// Which end point's coordinate both bounds of an axis take when the two
+// agree within the tolerance (the 2D box takes the first, the 3D the last).
+enum class Tie { kFirst, kLast };
+
+template <class P>
+Bounds<P> segment_bounds(const P& first, const P& last, Tie tie) {
+  const double eps = DOUBLE_EPSILON;
+  const Coords<P> f = coords_of(first);
+  const Coords<P> l = coords_of(last);
+  Bounds<P> b{};
+  for (std::size_t k = 0; k < f.size(); ++k) {
+    const std::int8_t c = compare(f[k], l[k], eps);
+    const double tied = tie == Tie::kFirst ? f[k] : l[k];
+    b.max[k] = c == 0 ? tied : (c == 1 ? f[k] : l[k]);
+    b.min[k] = c == 0 ? tied : (c == -1 ? f[k] : l[k]);
+  }
+  return b;
+}
+
+// Inclusive within the tolerance on every bound; NaN is never inside.
+template <class P>
+bool box_contains(const P& min, const P& max, const P& p) {
+  const double eps = DOUBLE_EPSILON;
+  const Coords<P> lo = coords_of(min);
+  const Coords<P> hi = coords_of(max);
+  const Coords<P> c = coords_of(p);
+  for (std::size_t k = 0; k < c.size(); ++k) {
+    if (compare(c[k], lo[k], eps) == -1 || compare(c[k], hi[k], eps) == 1) return false;
+  }
+  return true;
+}
+
+}  // namespace kelvra::shape_twins

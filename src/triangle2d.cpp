@@ -1,0 +1,180 @@
+#include "kelvra/triangle2d.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+#include "kelvra/bbox2d.h"
+#include "kelvra/constants.h"
+#include "kelvra/kelvra_log.h"
+#include "kelvra/utils.h"
+#include "shape_twins.h"
+
+namespace kelvra {
+
+namespace {
+
+// s, t and s + t in [0, 1], every bound inclusive within the tolerance; NaN
+// and infinities fail.
+bool within_axis_boundary(double s, double t) {
+  const double eps = DOUBLE_EPSILON;
+  return compare(s, 0.0, eps) != -1 && compare(s, 1.0, eps) != 1 && compare(t, 0.0, eps) != -1 &&
+         compare(t, 1.0, eps) != 1 && compare(s + t, 1.0, eps) != 1;
+}
+
+// Keeps the ends of a chord that `keep` accepts; a single point likewise.
+template <class Keep>
+ShapeIntersection2D narrowed(const ShapeIntersection2D& chord, Keep&& keep) {
+  if (!chord) return std::nullopt;
+  if (const auto* p = std::get_if<Point2D>(&*chord)) {
+    if (keep(*p)) return *p;
+    return std::nullopt;
+  }
+  if (const auto* s = std::get_if<LineSegment2D>(&*chord)) {
+    const bool first = keep(s->First());
+    const bool last = keep(s->Last());
+    if (first && last) return *s;
+    if (first) return s->First();
+    if (last) return s->Last();
+    return std::nullopt;
+  }
+  throw std::runtime_error("unexpected result from line intersection");
+}
+
+}  // namespace
+
+Triangle2D::Triangle2D(const Point2D& a, const Point2D& b, const Point2D& c)
+    : a_(a), b_(b), c_(c) {}
+
+Triangle2D Triangle2D::Make(const Point2D& a, const Point2D& b, const Point2D& c) {
+  if (remove_duplicates({a, b, c}).size() < 3) {
+    throw std::runtime_error("points " + a.ToWkt() + ", " + b.ToWkt() + ", " + c.ToWkt() +
+                             " are too close with " + std::to_string(DECIMAL_PRECISION) +
+                             " decimals precision");
+  }
+  return {a, b, c};
+}
+
+bool Triangle2D::AlmostEquals(const Triangle2D& other, double tolerance) const {
+  return a_.AlmostEquals(other.a_, tolerance) && b_.AlmostEquals(other.b_, tolerance) &&
+         c_.AlmostEquals(other.c_, tolerance);
+}
+
+Point2D Triangle2D::Centroid() const { return average({a_, b_, c_}); }
+
+Polygon2D Triangle2D::ToPolygon() const { return Polygon2D::Make({a_, b_, c_}); }
+
+double Triangle2D::SignedArea() const { return 0.5 * (b_ - a_).Cross(c_ - a_); }
+
+double Triangle2D::Area() const { return std::fabs(SignedArea()); }
+
+double Triangle2D::Perimeter() const {
+  return (b_ - a_).Length() + (c_ - b_).Length() + (a_ - c_).Length();
+}
+
+bool Triangle2D::IsCCW() const { return SignedArea() > 0.0; }
+
+std::tuple<Vector2D, Vector2D> Triangle2D::ToAxis() const { return {b_ - a_, c_ - a_}; }
+
+std::optional<Point2D> Triangle2D::Interpolate(double s, double t) const {
+  if (!within_axis_boundary(s, t)) {
+    KELVRA_LOG(ERROR) << "(s, t) = (" << s << ", " << t << ") are not within boundaries [0, 1]";
+    return std::nullopt;
+  }
+  return linear_combination({a_, b_, c_}, {(1.0 - s) - t, s, t});
+}
+
+// A degenerate triangle divides by zero here and gets NaN or infinities,
+// which the boundary test refuses.
+std::optional<std::tuple<double, double>> Triangle2D::Location(const Point2D& p) const {
+  const Vector2D u = b_ - a_;
+  const Vector2D v = c_ - a_;
+  const Vector2D w = p - a_;
+  const Vector2D pu = u.Perp();
+  const Vector2D pv = v.Perp();
+  const double s = w.Dot(pv) / u.Dot(pv);
+  const double t = w.Dot(pu) / v.Dot(pu);
+  if (!within_axis_boundary(s, t)) return std::nullopt;
+  return std::tuple{s, t};
+}
+
+bool Triangle2D::Contains(const Point2D& p) const {
+  return BBox2D(*this).Contains(p) && Location(p).has_value();
+}
+
+ShapeIntersection2D Triangle2D::Intersection(const Line2D& line) const {
+  const LineSegment2D edges[] = {LineSegment2D::Make(a_, b_), LineSegment2D::Make(b_, c_),
+                                 LineSegment2D::Make(c_, a_)};
+  std::vector<Point2D> hits;
+  for (const LineSegment2D& edge : edges) {
+    if (const auto r = edge.Intersection(line)) hits.push_back(std::get<Point2D>(*r));
+  }
+  // A line that meets only vertices (one along an edge included) reports
+  // nothing.
+  const bool only_vertices = std::all_of(
+      hits.begin(), hits.end(), [&](const Point2D& h) { return h == a_ || h == b_ || h == c_; });
+  if (only_vertices) return std::nullopt;
+  const Point2D& from = line.First();
+  std::stable_sort(hits.begin(), hits.end(), [&](const Point2D& p, const Point2D& q) {
+    return p.DistanceTo(from) < q.DistanceTo(from);
+  });
+  hits = remove_consecutive_duplicates(hits);
+  if (hits.size() == 1) return hits.front();
+  return LineSegment2D::Make(hits[0], hits[1]);
+}
+
+ShapeIntersection2D Triangle2D::Intersection(const Ray2D& ray) const {
+  return narrowed(Intersection(ray.ToLine()), [&](const Point2D& p) { return ray.IsAhead(p); });
+}
+
+ShapeIntersection2D Triangle2D::Intersection(const LineSegment2D& segment) const {
+  return narrowed(Intersection(segment.ToLine()),
+                  [&](const Point2D& p) { return segment.Contains(p); });
+}
+
+bool Triangle2D::Intersects(const Line2D& line) const { return Intersection(line).has_value(); }
+bool Triangle2D::Intersects(const Ray2D& ray) const { return Intersection(ray).has_value(); }
+bool Triangle2D::Intersects(const LineSegment2D& segment) const {
+  return Intersection(segment).has_value();
+}
+
+double Triangle2D::DistanceTo(const Point2D&) const { shape_twins::throw_not_implemented(); }
+bool Triangle2D::Intersects(const Triangle2D&) const { shape_twins::throw_not_implemented(); }
+ShapeIntersection2D Triangle2D::Intersection(const Triangle2D&) const {
+  shape_twins::throw_not_implemented();
+}
+
+std::string Triangle2D::ToWkt() const {
+  std::string out = "TRIANGLE (";
+  wkt::append_coords(out, {a_.x(), a_.y()});
+  out += ", ";
+  wkt::append_coords(out, {b_.x(), b_.y()});
+  out += ", ";
+  wkt::append_coords(out, {c_.x(), c_.y()});
+  return out += ')';
+}
+
+Triangle2D Triangle2D::FromWkt(const std::string& wkt) {
+  return wkt::read_or_fail(
+      [&] {
+        const auto groups = wkt::read_many_groups(wkt, "TRIANGLE", 2);
+        if (groups.size() != 3) throw std::runtime_error("initialized with n != 3 points");
+        const auto point = [&](std::size_t i) { return Point2D(groups[i][0], groups[i][1]); };
+        return Make(point(0), point(1), point(2));
+      },
+      KELVRA_BAD_FORMAT(wkt));
+}
+
+KELVRA_DEFINE_FILE_IO(Triangle2D)
+
+bool operator==(const Triangle2D& a, const Triangle2D& b) {
+  return a.AlmostEquals(b, DOUBLE_EPSILON);
+}
+
+std::ostream& operator<<(std::ostream& os, const Triangle2D& triangle) {
+  return os << triangle.ToWkt();
+}
+
+}  // namespace kelvra

@@ -1,0 +1,338 @@
+#include "kelvra/polygon2d.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "kelvra/calc_utils2d.h"
+#include "shapes2d_test_support.h"
+
+namespace kelvra {
+namespace {
+
+using namespace testing;
+
+const Polygon2D kSquare = Polygon2D::Make(kSquare4);
+const Polygon2D kHoled = Polygon2D::Make(kSquare4, {kHole});
+
+std::vector<Point2D> OuterOf(const Polygon2D& polygon) {
+  std::vector<Point2D> points;
+  for (std::size_t i = 0; i < polygon.Size(); ++i) points.push_back(polygon[static_cast<int>(i)]);
+  return points;
+}
+
+TEST(Polygon2D, MakeCleansAndOrientsTheRings) {
+  EXPECT_EQ(kSquare.Size(), 4u);
+  EXPECT_EQ(kSquare.Perimeter(), 16);
+  EXPECT_EQ(Polygon2D::Make({{0, 0}, {2, 0}, {4, 0}, {4, 4}, {0, 4}}).Size(), 4u);
+  // With holes, consecutive repeats go first.
+  const Polygon2D repeated = Polygon2D::Make({{0, 0}, {4, 0}, {4, 0}, {4, 4}, {0, 4}}, {});
+  ExpectPoints(OuterOf(repeated), kSquare4);
+  // A repeated closing vertex stays, as a zero-length closing edge.
+  const Polygon2D closed = Polygon2D::Make({{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0}});
+  EXPECT_EQ(closed.Size(), 5u);
+  EXPECT_EQ(closed.Perimeter(), 16);
+  const std::string too_close =
+      "point POINT (0 0) and POINT (0 0) are too close with 3 decimals precision";
+  EXPECT_EQ(error_of([&] { closed.IsOnBoundary({2, 2}); }), too_close);
+  EXPECT_EQ(error_of([&] { closed.Contains({2, 2}); }), too_close);
+  // Only size and orientation are tested: a bow tie of positive area passes.
+  EXPECT_EQ(error_of([] { Polygon2D::Make({{0, 0}, {6, 0}, {0, 3}, {3, 4}}); }), "no exception");
+
+  struct Refusal {
+    std::vector<Point2D> outer;
+    std::vector<std::vector<Point2D>> holes;
+    bool with_holes;
+    const char* message;
+  };
+  const Refusal refusals[] = {
+      {{{0, 0}, {0, 4}, {4, 4}, {4, 0}},
+       {},
+       false,
+       "cannot create polygon with points in anti clock-wise order"},
+      {{{0, 0}, {1, 0}, {0, 0}},
+       {},
+       false,
+       "cannot create polygon with less than 3 unique points; points  are too close with 3 "
+       "decimals precision"},
+      {{{0, 0}, {1, 0}, {0, 0}},
+       {},
+       true,
+       "cannot create polygon with less than 3 unique points; points are too close with 3 "
+       "decimals precision"},
+      {{{0, 0}, {0, 4}, {4, 4}, {4, 0}},
+       {kHole},
+       true,
+       "cannot create polygon with points in anti clock-wise order"},
+      {kSquare4,
+       {{{1, 1}, {3, 1}, {3, 3}, {1, 3}}},
+       true,
+       "cannot create polygon holes in anti-clock-wise order"},
+      {kSquare4,
+       {kHole, {{1, 1}, {2, 2}, {3, 3}}},
+       true,
+       "cannot create hole with less than 3 unique points; points are too close with 3 decimals "
+       "precision"},
+  };
+  for (const auto& r : refusals) {
+    SCOPED_TRACE(r.message);
+    EXPECT_EQ(error_of([&] {
+                if (r.with_holes) {
+                  Polygon2D::Make(r.outer, r.holes);
+                } else {
+                  Polygon2D::Make(r.outer);
+                }
+              }),
+              r.message);
+  }
+  PrecisionGuard six(6);
+  EXPECT_EQ(error_of([] {
+              Polygon2D::Make({{0, 0}, {1, 0}, {2, 0}});
+            }),
+            "cannot create polygon with less than 3 unique points; points  are too close with 6 "
+            "decimals precision");
+}
+
+TEST(Polygon2D, AreaAndCentroid) {
+  EXPECT_EQ(kSquare.Area(), 16);
+  ExpectPoint(kSquare.Centroid(), 2, 2);
+  EXPECT_EQ(kHoled.Area(), 12);
+  ExpectPoint(kHoled.Centroid(), 2, 2);
+  // A hole pulls the centroid away from itself.
+  const Polygon2D corner_hole =
+      Polygon2D::Make(kSquare4, {{{0.5, 0.5}, {0.5, 1.5}, {1.5, 1.5}, {1.5, 0.5}}});
+  EXPECT_EQ(corner_hole.Area(), 15);
+  ExpectPoint(corner_hole.Centroid(), 31.0 / 15, 31.0 / 15);
+}
+
+// A hole that cancels the outer ring leaves no area to divide by.
+TEST(Polygon2D, CentroidOfZeroTotalAreaThrows) {
+  const Polygon2D cancelled(kSquare4, 16, {{{0, 0}, {0, 4}, {4, 4}, {4, 0}}});
+  EXPECT_NEAR(cancelled.Area(), 0, 1e-12);
+  EXPECT_EQ(error_of([&] { cancelled.Centroid(); }), "centroid of a polygon with zero area");
+  // Within the tolerance of zero counts as zero.
+  const Polygon2D almost(kSquare4, 16, {{{0, 0}, {0, 4}, {4, 4}, {4.0001, 0}}});
+  EXPECT_EQ(error_of([&] { almost.Centroid(); }), "centroid of a polygon with zero area");
+  EXPECT_EQ(error_of([] {
+              Polygon2D({{0, 0}, {2, 2}, {2, 0}, {0, 2}}, 0).Centroid();
+            }),
+            "centroid of a set of points with zero area");
+}
+
+TEST(Polygon2D, ContainsAndIsOnBoundary) {
+  struct Case {
+    Point2D p;
+    bool contained;
+    bool on_boundary;
+  };
+  const Case cases[] = {
+      {{2, 2}, false, false},      // in the hole
+      {{1, 2}, true, true},        // on the hole's edge
+      {{0.5, 0.5}, true, false},   //
+      {{5, 5}, false, false},      //
+      {{4, 2}, true, true},        // on the outer edge
+      {{4.002, 2}, false, false},  // outside the box
+      {{0, 0}, true, true},        // a vertex
+      {{2, 0.0002}, true, true},   // cross product 0.0008 with the bottom edge
+      {{kNaN, 2}, false, false},   //
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.p.ToWkt());
+    EXPECT_EQ(kHoled.Contains(c.p), c.contained);
+    EXPECT_EQ(kHoled.IsOnBoundary(c.p), c.on_boundary);
+  }
+}
+
+// Strictly inside, within eps of the height of a top edge (its cross product
+// exceeds eps, so it is not on the boundary): the count that compares heights
+// within eps crosses neither side edge there, and found such points outside.
+TEST(Polygon2D, ContainsPointsStrictlyInsideNearAnEdgeHeight) {
+  struct Case {
+    Point2D p;
+    bool contained;
+  };
+  const Case cases[] = {
+      {{2, 3.9995}, true},  // just below the top edge
+      {{2, 0.9992}, true},  // just below the hole's bottom edge, outside the hole
+      {{3.5, 3.9995}, true},
+      {{0.001, 3.9995}, true},
+      // Within eps outside: the tolerant answers stand.
+      {{2, 4.0005}, false},
+      {{2, -0.0005}, true},
+      {{2, 2.9992}, true},   // in the hole, within eps of its top edge
+      {{2, 1.0008}, false},  // in the hole, within eps of its bottom edge
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.p.ToWkt());
+    EXPECT_FALSE(kHoled.IsOnBoundary(c.p));
+    EXPECT_EQ(kHoled.Contains(c.p), c.contained);
+  }
+  // The same on a ring whose top is a single vertex.
+  const Polygon2D roof = Polygon2D::Make({{0, 0}, {4, 0}, {4, 3}, {2, 4}, {0, 3}});
+  EXPECT_TRUE(roof.Contains({2, 3.9995}));
+  EXPECT_FALSE(roof.Contains({2, 4.0015}));
+}
+
+TEST(Polygon2D, IsSimple) {
+  EXPECT_TRUE(kSquare.IsSimple());
+  EXPECT_TRUE(kHoled.IsSimple());
+  // Signed area 11, but the edge (0, 2) -> (5, 2) crosses the side x = 4.
+  const Polygon2D crossed = Polygon2D::Make({{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 2}, {5, 2}});
+  EXPECT_FALSE(crossed.IsSimple());
+  // Rings are never tested against each other.
+  const Polygon2D poking = Polygon2D::Make(kSquare4, {{{3, 1}, {3, 3}, {5, 3}, {5, 1}}});
+  EXPECT_TRUE(poking.IsSimple());
+  const Polygon2D bad_hole = Polygon2D(kSquare4, 16, {{{1, 1}, {3, 3}, {3, 1}, {1, 3}}});
+  EXPECT_FALSE(bad_hole.IsSimple());
+  // Two long edges, nearly parallel, that cross near x = 9.
+  PrecisionGuard six(6);
+  const Polygon2D thin = Polygon2D::Make({{0, 0}, {100, 0.01}, {100, 0.02}, {0, -0.001}, {-1, 5}});
+  ASSERT_EQ(thin.Size(), 5u);
+  EXPECT_FALSE(thin.IsSimple());
+  const Polygon2D sliver = Polygon2D::Make({{0, 0}, {100, 0.01}, {100, 0.03}, {0, 0.001}});
+  EXPECT_TRUE(sliver.IsSimple());
+}
+
+TEST(Polygon2D, ConvexHullOfTheOuterRing) {
+  Polygon2D l_shape = Polygon2D::Make({{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}},
+                                      {{{0.2, 0.2}, {0.2, 0.4}, {0.4, 0.4}, {0.4, 0.2}}});
+  const Polygon2D hull = l_shape.ConvexHull();
+  ExpectPoints(OuterOf(hull), {{0, 0}, {2, 0}, {2, 1}, {1, 2}, {0, 2}});
+  EXPECT_EQ(hull.ToWkt(), "POLYGON ((0 0, 2 0, 2 1, 1 2, 0 2, 0 0))");
+  Polygon2D empty({}, 0);
+  EXPECT_NE(error_of([&] { empty.ConvexHull(); }), "no exception");
+}
+
+TEST(Polygon2D, IndexEqualityAndCopies) {
+  ExpectPoint(kSquare[3], 0, 4);
+  EXPECT_EQ(error_of([] { kSquare[-1]; }), "Index out of range");
+  EXPECT_EQ(error_of([] { kSquare[4]; }), "Index out of range");
+  Polygon2D square = kSquare;
+  EXPECT_EQ(square.ToPoints().size(), 4u);
+  // Another starting vertex is another polygon; the perimeter is not compared.
+  EXPECT_FALSE(kSquare == Polygon2D::Make({{4, 0}, {4, 4}, {0, 4}, {0, 0}}));
+  EXPECT_TRUE(kSquare == Polygon2D(kSquare4, 99));
+  EXPECT_TRUE(kSquare == Polygon2D({{0.0004, 0}, {4, 0}, {4, 4}, {0, 4}}, 16));
+  EXPECT_FALSE(kSquare == kHoled);
+  EXPECT_FALSE(kHoled == Polygon2D(kSquare4, 16, {{{1, 1}, {1, 3}, {3, 3}}}));
+  EXPECT_FALSE(kHoled == Polygon2D(kSquare4, 16, {{{1, 1}, {1, 3}, {3, 3}, {3, 1.1}}}));
+  EXPECT_TRUE(
+      kHoled.AlmostEquals(Polygon2D(kSquare4, 16, {{{1, 1}, {1, 3}, {3, 3}, {3, 1.1}}}), 0.2));
+  Polygon2D copy = kSquare;
+  copy = kHoled;
+  EXPECT_TRUE(copy == kHoled);
+  const SegmentRange2D edges = kSquare.ToSegments();
+  EXPECT_TRUE(edges.closed);
+  EXPECT_EQ(edges.size(), 4u);
+  EXPECT_TRUE(edges[3] == S(0, 4, 0, 0));
+}
+
+TEST(Polygon2D, NotProvided) {
+  EXPECT_EQ(error_of([] { kSquare.DistanceTo({0, 0}); }), "not implemented");
+  EXPECT_EQ(error_of([] { kSquare.Intersects(L(0, 0, 1, 1)); }), "not implemented");
+  EXPECT_EQ(error_of([] { kSquare.Intersects(R(0, 0, 1, 1)); }), "not implemented");
+  EXPECT_EQ(error_of([] { kSquare.Intersects(S(0, 0, 1, 1)); }), "not implemented");
+  EXPECT_EQ(error_of([] { kSquare.Intersection(L(0, 0, 1, 1)); }), "not implemented");
+  EXPECT_EQ(error_of([] { kSquare.Intersection(R(0, 0, 1, 1)); }), "not implemented");
+  EXPECT_EQ(error_of([] { kSquare.Intersection(S(0, 0, 1, 1)); }), "not implemented");
+}
+
+TEST(Polygon2D, UncheckedEmptyRings) {
+  const Polygon2D empty({}, 0);
+  EXPECT_EQ(empty.Size(), 0u);
+  EXPECT_EQ(empty.ToWkt(), "POLYGON EMPTY");
+  EXPECT_EQ(error_of([&] { empty.Contains({0, 0}); }), "cannot make bounding box of empty polygon");
+  EXPECT_FALSE(empty.IsOnBoundary({0, 0}));
+  EXPECT_NE(error_of([&] { empty.Area(); }), "no exception");
+  EXPECT_NE(error_of([&] { empty.IsSimple(); }), "no exception");
+  // A hole without vertices is written without reading a vertex it lacks.
+  const Polygon2D no_hole_vertices(kSquare4, 16, {{}});
+  EXPECT_EQ(no_hole_vertices.ToWkt(), "POLYGON ((0 0, 4 0, 4 4, 0 4, 0 0), ())");
+  EXPECT_TRUE(no_hole_vertices.Contains({2, 2}));
+}
+
+TEST(Polygon2D, EventQueueOfTheOuterRing) {
+  EventQueue2D from_polygon(kHoled);
+  EventQueue2D from_view(kHoled.ToSegments());
+  int events = 0;
+  while (!from_view.Empty()) {
+    const auto a = from_polygon.Pop();
+    const auto b = from_view.Pop();
+    ASSERT_TRUE(a.has_value());
+    EXPECT_TRUE(*a == *b);
+    ++events;
+  }
+  EXPECT_TRUE(from_polygon.Empty());
+  EXPECT_EQ(events, 8);
+}
+
+// FromWkt of `text` throws "failed to parse WKT" after one ERROR line that
+// holds `logged`, the caught error's message.
+void ExpectPolygonRejected(const std::string& text, const std::string& logged) {
+  SCOPED_TRACE(text);
+  std::string error;
+  const std::string log =
+      captured_stderr([&] { error = error_of([&] { Polygon2D::FromWkt(text); }); });
+  EXPECT_EQ(error, "failed to parse WKT");
+  EXPECT_EQ(log_lines(log, 'E'), 1);
+  EXPECT_NE(log.find("polygon2d.cpp"), std::string::npos);
+  EXPECT_NE(log.find("] " + logged), std::string::npos) << log;
+}
+
+TEST(Polygon2DWkt, ReadsAndWrites) {
+  EXPECT_EQ(kSquare.ToWkt(), "POLYGON ((0 0, 4 0, 4 4, 0 4, 0 0))");
+  EXPECT_EQ(kHoled.ToWkt(), "POLYGON ((0 0, 4 0, 4 4, 0 4, 0 0), (1 1, 1 3, 3 3, 3 1, 1 1))");
+  EXPECT_TRUE(Polygon2D::FromWkt(kSquare.ToWkt()) == kSquare);
+  EXPECT_EQ(Polygon2D::FromWkt(kSquare.ToWkt()).Size(), 4u);
+  EXPECT_TRUE(Polygon2D::FromWkt(kHoled.ToWkt()) == kHoled);
+  EXPECT_TRUE(Polygon2D::FromWkt("polygon((0 0,4 0,4 4,0 4))") == kSquare);
+  EXPECT_TRUE(Polygon2D::FromWkt("  Polygon ( (0 0, 4 0, 4 4, 0 4) ; (1 1, 1 3, 3 3, 3 1) ) ") ==
+              kHoled);
+  // Read from text and made from a list alike: cleaned the same way.
+  EXPECT_TRUE(Polygon2D::FromWkt("POLYGON ((0 0, 2 0, 4 0, 4 4, 4 4, 0 4, 0 0))") ==
+              Polygon2D::Make({{0, 0}, {2, 0}, {4, 0}, {4, 4}, {4, 4}, {0, 4}}, {}));
+  {
+    PrecisionGuard one(1);
+    EXPECT_EQ(Polygon2D::FromWkt("POLYGON ((0 0, 4.04 0, 4 4, 0 4))").ToWkt(),
+              "POLYGON ((0 0, 4 0, 4 4, 0 4, 0 0))");
+  }
+
+  ExpectPolygonRejected("POLYGON ((0 0, 4 0, 4 4, 0 4)", "brakets (ring close)");
+  ExpectPolygonRejected("POLYGON ()", "no rings");
+  ExpectPolygonRejected("POLYGON (  )", "no rings");
+  ExpectPolygonRejected("LINESTRING ((0 0, 1 0, 1 1))", "geometry name");
+  ExpectPolygonRejected("POLYGON ((0 0 0, 1 0 0, 1 1 0))", "numbers");
+  ExpectPolygonRejected("POLYGON ((0 0, 1 0, , 1 1))", "numbers");
+  ExpectPolygonRejected("POLYGON ((0 0, 1 0", "brakets (outer close)");
+  ExpectPolygonRejected("POLYGON EMPTY", "brakets");
+  ExpectPolygonRejected("", "brakets");
+  ExpectPolygonRejected("POLYGON ((0 0, 0 4, 4 4, 4 0))",
+                        "cannot create polygon with points in anti clock-wise order");
+  ExpectPolygonRejected("POLYGON ((0 0, 4 0, 4 4, 0 4), (1 1, 3 1, 3 3, 1 3))",
+                        "cannot create polygon holes in anti-clock-wise order");
+  ExpectPolygonRejected("POLYGON ((x 0, 4 0, 4 4))", "stod");
+  std::ostringstream out;
+  out << kHoled;
+  EXPECT_EQ(out.str(), kHoled.ToWkt());
+}
+
+using Polygon2DFile = TempDir;
+
+TEST_F(Polygon2DFile, RoundTripAndFailures) {
+  kHoled.ToFile(path("p.wkt"));
+  EXPECT_EQ(file_content(path("p.wkt")), kHoled.ToWkt());
+  EXPECT_TRUE(Polygon2D::FromFile(path("p.wkt")) == kHoled);
+  std::ofstream(path("bad.wkt")) << "POLYGON ()";
+  const std::string log = captured_stderr([&] {
+    EXPECT_EQ(error_of([&] { Polygon2D::FromFile(path("bad.wkt")); }), "failed to parse WKT");
+  });
+  EXPECT_EQ(log_lines(log, 'E'), 2);
+  EXPECT_NE(log.find("no rings"), std::string::npos);
+  ExpectBadPath(kHoled, path("missing/p.wkt"));
+}
+
+}  // namespace
+}  // namespace kelvra

@@ -1,0 +1,285 @@
+#include "kelvra/polyline2d.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "shapes2d_test_support.h"
+
+namespace kelvra {
+namespace {
+
+using namespace testing;
+
+Polyline2D P(const std::vector<Point2D>& points) { return Polyline2D::Make(points); }
+
+// (0, 0), (2, 0), (2, 1) once (1, 0) is dropped as collinear.
+const Polyline2D kHook = P({{0, 0}, {1, 0}, {2, 0}, {2, 1}});
+const Polyline2D kOpenSquare = P({{0, 0}, {2, 0}, {2, 2}, {0, 2}});
+
+std::vector<Point2D> PointsOf(const Polyline2D& polyline) {
+  std::vector<Point2D> points;
+  for (int i = 0; i < polyline.Size(); ++i) points.push_back(polyline[i]);
+  return points;
+}
+
+std::vector<Point2D> ListOf(const PolylineIntersection2D& r) {
+  if (!r) return {};
+  if (const auto* p = std::get_if<Point2D>(&*r)) return {*p};
+  return std::get<std::vector<Point2D>>(*r);
+}
+
+TEST(Polyline2D, MakeKeepsWhatRemoveCollinearKeeps) {
+  EXPECT_EQ(kHook.Size(), 3);
+  EXPECT_EQ(kHook.Length(), 3);
+  ExpectPoints(PointsOf(kHook), {{0, 0}, {2, 0}, {2, 1}});
+  ExpectPoint(kHook[2], 2, 1);
+  EXPECT_EQ(error_of([] { kHook[3]; }), "Index out of range");
+  EXPECT_EQ(error_of([] {
+              P({{0, 0}});
+            }),
+            "cannot built polyline with less than 2 unique non-collinear consecutive points");
+  EXPECT_EQ(error_of([] { P({}); }),
+            "cannot built polyline with less than 2 unique non-collinear consecutive points");
+  EXPECT_EQ(error_of([] {
+              P({{0, 0}, {0, 0}});
+            }),
+            "point POINT (0 0) and POINT (0 0) are too close with 3 decimals precision");
+  const SegmentRange2D segments = kHook.ToSegments();
+  EXPECT_EQ(segments.size(), 2u);
+  EXPECT_FALSE(segments.closed);
+  EXPECT_TRUE(segments[1] == S(2, 0, 2, 1));
+}
+
+TEST(Polyline2D, InterpolateAndLocationAlongTheLength) {
+  struct Case {
+    double pct;
+    Point2D at;
+  };
+  const Case cases[] = {
+      {0, {0, 0}},
+      {0.5, {1.5, 0}},
+      {0.8, {2, 0.4}},
+      {1, {2, 1}},
+      {1.0003, {2, 1.0009}},  // within eps beyond 1: extrapolated
+      {-0.0005, {-0.0015, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pct);
+    ExpectPoint(kHook.Interpolate(c.pct), c.at.x(), c.at.y());
+  }
+  for (const double pct : {1.01, -0.01, kNaN}) {
+    EXPECT_EQ(error_of([&] { kHook.Interpolate(pct); }), "pct must be in [0, 1]");
+  }
+  EXPECT_DOUBLE_EQ(kHook.Location({2, 0.4}), 0.8);
+  // A shared vertex lies on the first of its segments.
+  EXPECT_DOUBLE_EQ(kHook.Location({2, 0}), 2.0 / 3.0);
+  EXPECT_DOUBLE_EQ(kHook.Location({0, 0}), 0);
+  EXPECT_EQ(kHook.Location({5, 5}), kInf);
+  for (const double pct : {0.1, 0.25, 0.6, 0.95}) {
+    EXPECT_NEAR(kHook.Location(kHook.Interpolate(pct)), pct, 1e-12);
+  }
+}
+
+TEST(Polyline2D, ContainsDistanceAndProjection) {
+  EXPECT_TRUE(kHook.Contains({1, 0.0004}));
+  EXPECT_TRUE(kHook.Contains({2, 1}));
+  EXPECT_FALSE(kHook.Contains({1, 0.01}));
+  EXPECT_FALSE(kHook.Contains({3, 0}));
+
+  const Polyline2D corner = P({{0, 0}, {2, 0}, {2, 2}});
+  // The second segment is nearer, but only by 0.0005: the first one's
+  // projection stays, while the distance is the plain minimum.
+  ExpectPoint(corner.ProjectOnto({1.0005, 1}), 1.0005, 0);
+  EXPECT_DOUBLE_EQ(corner.DistanceTo({1.0005, 1}), 0.9995);
+  ExpectPoint(corner.ProjectOnto({1.5, 1}), 2, 1);
+  EXPECT_DOUBLE_EQ(corner.DistanceTo({3, 3}), std::sqrt(2.0));
+  ExpectPoint(corner.ProjectOnto({-1, -1}), 0, 0);
+}
+
+TEST(Polyline2D, CrossingsWithLinesRaysAndSegments) {
+  struct Case {
+    const char* name;
+    PolylineIntersection2D result;
+    std::vector<Point2D> points;
+    bool single;
+  };
+  const Case cases[] = {
+      {"line across", kOpenSquare.Intersection(L(-1, 1, 3, 1)), {{2, 1}}, true},
+      {"line upright", kOpenSquare.Intersection(L(1, -1, 1, 3)), {{1, 0}, {1, 2}}, false},
+      {"line missing", kOpenSquare.Intersection(L(5, 0, 5, 1)), {}, false},
+      // Segments on the argument's line find nothing.
+      {"line along", kOpenSquare.Intersection(L(-1, 0, 3, 0)), {{2, 0}}, true},
+      {"ray up", kOpenSquare.Intersection(R(1, 1, 0, 1)), {{1, 2}}, true},
+      {"ray away", kOpenSquare.Intersection(R(1, 3, 0, 1)), {}, false},
+      {"segment", kOpenSquare.Intersection(S(1, 1, 1, 5)), {{1, 2}}, true},
+      {"segment short", kOpenSquare.Intersection(S(1, 1, 1, 1.5)), {}, false},
+      // A crossing at a vertex is found once for each of its segments.
+      {"vertex twice",
+       P({{0, 0}, {1, 1}, {2, 0}}).Intersection(L(-5, 1, 5, 1)),
+       {{1, 1}, {1, 1}},
+       false},
+      {"polylines",
+       P({{0, 0}, {2, 0}, {2, 2}}).Intersection(P({{1, -1}, {1, 1}, {3, 1}})),
+       {{1, 0}, {2, 1}},
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExpectPoints(ListOf(c.result), c.points);
+    if (c.result) {
+      EXPECT_EQ(std::holds_alternative<Point2D>(*c.result), c.single);
+    }
+  }
+  EXPECT_TRUE(kOpenSquare.Intersects(L(-1, 1, 3, 1)));
+  EXPECT_FALSE(kOpenSquare.Intersects(L(5, 0, 5, 1)));
+  EXPECT_TRUE(kOpenSquare.Intersects(R(1, 1, 0, 1)));
+  EXPECT_FALSE(kOpenSquare.Intersects(S(1, 1, 1, 1.5)));
+  EXPECT_TRUE(kOpenSquare.Intersects(P({{1, 1}, {1, 3}})));
+  EXPECT_FALSE(kOpenSquare.Intersects(P({{5, 5}, {6, 6}})));
+}
+
+TEST(Polyline2D, IsSimple) {
+  EXPECT_TRUE(kOpenSquare.IsSimple());
+  EXPECT_FALSE(P({{0, 0}, {2, 2}, {2, 0}, {0, 2}}).IsSimple());
+  EXPECT_EQ(error_of([] {
+              P({{0, 0}, {1, 1}}).IsSimple();
+            }),
+            "provided less than 2 segments, cannot check for intersections");
+  // Two long, nearly parallel edges that cross: at precision 6 the sweep tells
+  // them apart.
+  PrecisionGuard six(6);
+  const Polyline2D thin = P({{0, 0}, {100, 0.01}, {100, 1}, {0, 0.02}, {-1, 0.02}});
+  ASSERT_EQ(thin.Size(), 5);
+  EXPECT_TRUE(thin.IsSimple());
+  // The edge from (100, 0.02) to (0, -0.001) crosses the first one near x = 9.
+  const Polyline2D crossing = P({{0, 0}, {100, 0.01}, {100, 0.02}, {0, -0.001}, {-1, 5}});
+  EXPECT_FALSE(crossing.IsSimple());
+}
+
+TEST(Polyline2D, ConvexHullOfSimpleChains) {
+  struct Case {
+    std::vector<Point2D> chain;
+    std::vector<Point2D> hull;
+  };
+  const Case cases[] = {
+      {{{0, 0}, {2, 0}, {2, 2}, {0, 2}}, {{0, 2}, {0, 0}, {2, 0}, {2, 2}}},
+      {{{0, 0}, {1, 0}, {0, 1}}, {{0, 1}, {0, 0}, {1, 0}}},
+      {{{0, 0}, {0, 1}, {1, 0}}, {{1, 0}, {0, 1}, {0, 0}}},
+      // The last point lies inside.
+      {{{0, 0}, {4, 0}, {4, 4}, {3, 1}}, {{4, 4}, {0, 0}, {4, 0}}},
+      // A spiral that leaves the hull at both ends of the deque.
+      {{{0, 0}, {4, 0}, {4, 4}, {-1, 4}, {-1, -1}, {5, -1}}, {{5, -1}, {4, 4}, {-1, 4}, {-1, -1}}},
+  };
+  for (const auto& c : cases) {
+    Polyline2D chain = P(c.chain);
+    SCOPED_TRACE(chain.ToWkt());
+    const Polygon2D hull = chain.ConvexHull();
+    std::vector<Point2D> got;
+    for (std::size_t i = 0; i < hull.Size(); ++i) got.push_back(hull[static_cast<int>(i)]);
+    ExpectPoints(got, c.hull);
+  }
+  Polyline2D two = P({{0, 0}, {1, 0}, {2, 0}});
+  EXPECT_EQ(error_of([&] { two.ConvexHull(); }), "convex hull with lessa than 3 point polyline");
+}
+
+// Chains with no left turn to find: the tangent search would walk off the
+// occupied part of the deque (and past its end); the hull ends with an error.
+TEST(Polyline2D, ConvexHullOfAChainWithoutTangentsThrows) {
+  // remove_collinear keeps (0, 0), (1, 0), (2, 0), (3, 0) of this.
+  Polyline2D straight = P({{0, 0}, {1, 0}, {0, 0}, {0, 0}, {1, 0}, {2, 0}, {3, 0}});
+  ASSERT_EQ(straight.Size(), 4);
+  EXPECT_EQ(error_of([&] { straight.ConvexHull(); }), "top < bottom, CV Hull Polyline failed");
+  // Doubling back leaves two points.
+  Polyline2D back = P({{0, 0}, {3, 3}, {2, 2}, {1, 1}});
+  EXPECT_EQ(error_of([&] { back.ConvexHull(); }), "convex hull with lessa than 3 point polyline");
+
+  // Chains that cross themselves get some answer or a std::exception, and
+  // never a read outside the deque (the sanitizer build checks).
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> coordinate(-3, 3);
+  for (int trial = 0; trial < 2000; ++trial) {
+    std::vector<Point2D> points;
+    const int n = 3 + trial % 9;
+    for (int i = 0; i < n; ++i)
+      points.push_back({double(coordinate(random)), double(coordinate(random))});
+    try {
+      Polyline2D chain = P(points);
+      chain.ConvexHull();
+    } catch (const std::exception&) {
+    }
+  }
+}
+
+TEST(Polyline2D, EqualityAndCopies) {
+  EXPECT_TRUE(kHook == P({{0, 0}, {2, 0}, {2, 1}}));
+  EXPECT_FALSE(kHook == P({{2, 1}, {2, 0}, {0, 0}}));
+  EXPECT_TRUE(kHook == P({{0, 0}, {2.0004, 0}, {2, 1}}));
+  EXPECT_FALSE(kHook.AlmostEquals(P({{0, 0}, {2.05, 0}, {2, 1}}), 0.01));
+  EXPECT_TRUE(kHook.AlmostEquals(P({{0, 0}, {2.05, 0}, {2, 1}}), 0.1));
+  Polyline2D copy = kOpenSquare;
+  copy = kHook;
+  EXPECT_TRUE(copy == kHook);
+  copy = copy;
+  EXPECT_EQ(copy.Size(), 3);
+}
+
+// A moved-from polyline, the only one without points, answers without reading
+// a point it lacks.
+TEST(Polyline2D, WithoutPoints) {
+  Polyline2D source = kHook;
+  const Polyline2D taken = std::move(source);
+  EXPECT_EQ(source.Size(), 0);
+  EXPECT_EQ(source.DistanceTo({0, 0}), std::numeric_limits<double>::max());
+  EXPECT_FALSE(source.Contains({0, 0}));
+  EXPECT_EQ(source.Location({0, 0}), kInf);
+  EXPECT_FALSE(source.Intersects(L(0, 0, 1, 1)));
+  EXPECT_EQ(source.ToWkt(), "LINESTRING EMPTY");
+  EXPECT_EQ(error_of([&] { source[0]; }), "Index out of range");
+  EXPECT_NE(error_of([&] { source.ProjectOnto({0, 0}); }), "no exception");
+  EXPECT_NE(error_of([&] { source.Interpolate(0.5); }), "no exception");
+  EXPECT_NE(error_of([&] { source.IsSimple(); }), "no exception");
+  EXPECT_EQ(error_of([&] { source.ConvexHull(); }), "convex hull with lessa than 3 point polyline");
+}
+
+TEST(Polyline2DWkt, ReadsAndWrites) {
+  EXPECT_EQ(P({{0, 0}, {2, 0}, {2, 1}}).ToWkt(), "LINESTRING (0 0, 2 0, 2 1)");
+  const WktCase cases[] = {
+      {"linestring(0 0,2 0 , 2 1)", "LINESTRING (0 0, 2 0, 2 1)"},
+      {"LINESTRING (0 0, 1 0, 2 0)", "LINESTRING (0 0, 2 0)"},
+      {"LINESTRING (1.23456 0, 2 -0.0004)", "LINESTRING (1.235 0, 2 -0)"},
+      {"LINESTRING EMPTY", nullptr},
+      {"LINESTRING (0 0)", nullptr},
+      {"LINESTRING (0 0, 1 1,)", nullptr},
+      {"LINESTRING (0 0 0, 1 1 1)", nullptr},
+      {"POLYGON ((0 0, 1 1))", nullptr},
+  };
+  for (const auto& c : cases) expect_wkt_reading<Polyline2D>(c);
+  std::ostringstream out;
+  out << kHook;
+  EXPECT_EQ(out.str(), "LINESTRING (0 0, 2 0, 2 1)");
+}
+
+using Polyline2DFile = TempDir;
+
+TEST_F(Polyline2DFile, RoundTripAndFailures) {
+  kHook.ToFile(path("p.wkt"));
+  EXPECT_EQ(file_content(path("p.wkt")), "LINESTRING (0 0, 2 0, 2 1)");
+  EXPECT_TRUE(Polyline2D::FromFile(path("p.wkt")) == kHook);
+  std::ofstream(path("bad.wkt")) << "LINESTRING (0 0)";
+  const std::string log = captured_stderr([&] {
+    EXPECT_EQ(error_of([&] { Polyline2D::FromFile(path("bad.wkt")); }), "failed to parse WKT");
+  });
+  EXPECT_EQ(log_lines(log, 'E'), 2);
+  EXPECT_NE(log.find("polyline2d.cpp"), std::string::npos);
+  ExpectBadPath(kHook, path("missing/p.wkt"));
+}
+
+}  // namespace
+}  // namespace kelvra

@@ -1,0 +1,203 @@
+#include "kelvra/triangle2d.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "kelvra/bbox2d.h"
+#include "shapes2d_test_support.h"
+
+namespace kelvra {
+namespace {
+
+using namespace testing;
+
+const Triangle2D kT({0, 0}, {4, 0}, {0, 4});
+const Triangle2D kReversed({0, 0}, {0, 4}, {4, 0});
+
+TEST(Triangle2D, Measures) {
+  EXPECT_EQ(kT.SignedArea(), 8);
+  EXPECT_EQ(kT.Area(), 8);
+  EXPECT_TRUE(kT.IsCCW());
+  EXPECT_DOUBLE_EQ(kT.Perimeter(), 8 + 4 * std::sqrt(2.0));
+  ExpectPoint(kT.Centroid(), 4.0 / 3, 4.0 / 3);
+  const auto [u, v] = kT.ToAxis();
+  EXPECT_TRUE(u == Vector2D(4, 0));
+  EXPECT_TRUE(v == Vector2D(0, 4));
+
+  EXPECT_EQ(kReversed.SignedArea(), -8);
+  EXPECT_EQ(kReversed.Area(), 8);
+  EXPECT_FALSE(kReversed.IsCCW());
+  // No tolerance in the orientation test.
+  EXPECT_TRUE(Triangle2D({0, 0}, {1, 0}, {0, 2e-9}).IsCCW());
+  EXPECT_FALSE(Triangle2D({0, 0}, {1, 1}, {2, 2}).IsCCW());
+}
+
+TEST(Triangle2D, MakeRefusesOnlyRepeatedPoints) {
+  EXPECT_EQ(error_of([] {
+              Triangle2D::Make({0, 0}, {0, 0}, {1, 1});
+            }),
+            "points POINT (0 0), POINT (0 0), POINT (1 1) are too close with 3 decimals precision");
+  EXPECT_EQ(error_of([] {
+              Triangle2D::Make({0, 0}, {1, 1}, {1.0004, 1});
+            }),
+            "points POINT (0 0), POINT (1 1), POINT (1 1) are too close with 3 decimals precision");
+  // Collinear, and the third equal to the first, are triangles.
+  const Triangle2D flat = Triangle2D::Make({0, 0}, {1, 1}, {2, 2});
+  EXPECT_TRUE(flat == Triangle2D({0, 0}, {1, 1}, {2, 2}));
+  EXPECT_EQ(error_of([] { Triangle2D::Make({0, 0}, {1, 1}, {0, 0}); }), "no exception");
+  // The points are stored as passed.
+  const Triangle2D near = Triangle2D::Make({0.0001, 0}, {4, 0}, {0, 4});
+  EXPECT_EQ(near.A().x(), 0.0001);
+}
+
+TEST(Triangle2D, LocationInterpolateAndContains) {
+  const auto at = kT.Location({1, 1});
+  ASSERT_TRUE(at.has_value());
+  EXPECT_DOUBLE_EQ(std::get<0>(*at), 0.25);
+  EXPECT_DOUBLE_EQ(std::get<1>(*at), 0.25);
+  ExpectPoint(*kT.Interpolate(0.25, 0.25), 1, 1);
+  EXPECT_FALSE(kT.Location({3, 3}).has_value());
+  // Within eps of the boundary as a fraction, but outside the box.
+  const auto beyond = kT.Location({4.002, 0});
+  ASSERT_TRUE(beyond.has_value());
+  EXPECT_DOUBLE_EQ(std::get<0>(*beyond), 1.0005);
+  EXPECT_FALSE(kT.Contains({4.002, 0}));
+  ExpectPoint(*kT.Interpolate(1.0005, 0), 4.002, 0);
+  for (const double s : {0.1, 0.3, 0.7}) {
+    const auto st = kT.Location(*kT.Interpolate(s, 0.2));
+    EXPECT_NEAR(std::get<0>(*st), s, 1e-12);
+    EXPECT_NEAR(std::get<1>(*st), 0.2, 1e-12);
+  }
+
+  std::optional<Point2D> none;
+  const std::string log = captured_stderr([&] { none = kT.Interpolate(0.5, 0.6); });
+  EXPECT_FALSE(none.has_value());
+  EXPECT_EQ(log_lines(log, 'E'), 1);
+  EXPECT_NE(log.find("(s, t) = (0.5, 0.6) are not within boundaries [0, 1]"), std::string::npos);
+  EXPECT_NE(log.find("triangle2d.cpp"), std::string::npos);
+
+  struct Case {
+    Point2D p;
+    bool inside;
+  };
+  const Case cases[] = {{{1, 1}, true},           {{2, 2}, true},          {{0, 0}, true},
+                        {{2.0009, 2.0009}, true}, {{2.003, 2.003}, false}, {{3, 3}, false},
+                        {{-0.5, 1}, false},       {{kNaN, 1}, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.p.ToWkt());
+    EXPECT_EQ(kT.Contains(c.p), c.inside);
+    // Both orientations behave alike.
+    EXPECT_EQ(kReversed.Contains(c.p), c.inside);
+  }
+  // A degenerate triangle locates no point at all.
+  const Triangle2D flat({0, 0}, {1, 1}, {2, 2});
+  EXPECT_FALSE(flat.Location({1, 1}).has_value());
+  EXPECT_FALSE(flat.Contains({1, 1}));
+}
+
+std::string Describe(const ShapeIntersection2D& r) {
+  if (!r) return "empty";
+  if (const auto* p = std::get_if<Point2D>(&*r)) return p->ToWkt();
+  return std::get<LineSegment2D>(*r).ToWkt();
+}
+
+TEST(Triangle2D, CrossingsWithLinesRaysAndSegments) {
+  struct Case {
+    const char* name;
+    ShapeIntersection2D result;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"line across", kT.Intersection(L(-1, 1, 5, 1)), "LINESTRING (0 1, 3 1)"},
+      {"line reversed", kT.Intersection(L(5, 1, -1, 1)), "LINESTRING (3 1, 0 1)"},
+      {"line at a vertex", kT.Intersection(L(4, 0, 8, 4)), "empty"},
+      {"line along an edge", kT.Intersection(L(-1, 0, 5, 0)), "empty"},
+      {"line through a vertex", kT.Intersection(L(0, 4, 2, 0)), "LINESTRING (0 4, 2 0)"},
+      {"line missing", kT.Intersection(L(5, 5, 6, 5)), "empty"},
+      {"ray from inside", kT.Intersection(R(1, 1, 1, 0)), "POINT (3 1)"},
+      {"ray through", kT.Intersection(R(-1, 1, 1, 0)), "LINESTRING (0 1, 3 1)"},
+      {"ray away", kT.Intersection(R(5, 1, 1, 0)), "empty"},
+      {"segment inside", kT.Intersection(S(1, 1, 2, 1)), "empty"},
+      {"segment out", kT.Intersection(S(1, 1, 5, 1)), "POINT (3 1)"},
+      {"segment through", kT.Intersection(S(-1, 1, 5, 1)), "LINESTRING (0 1, 3 1)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Describe(c.result), c.expected);
+  }
+  // The chord runs from the crossing nearer the line's first point.
+  const auto chord = kT.Intersection(L(5, 1, -1, 1));
+  ExpectPoint(std::get<LineSegment2D>(*chord).First(), 3, 1);
+  EXPECT_TRUE(kT.Intersects(L(-1, 1, 5, 1)));
+  EXPECT_FALSE(kT.Intersects(L(4, 0, 8, 4)));
+  EXPECT_TRUE(kT.Intersects(R(1, 1, 1, 0)));
+  EXPECT_FALSE(kT.Intersects(S(1, 1, 2, 1)));
+  EXPECT_EQ(error_of([] {
+              Triangle2D({0, 0}, {0, 0}, {1, 1}).Intersects(L(-1, 0.5, 2, 0.5));
+            }),
+            "point POINT (0 0) and POINT (0 0) are too close with 3 decimals precision");
+}
+
+TEST(Triangle2D, PolygonAndWhatIsNotProvided) {
+  const Polygon2D polygon = kT.ToPolygon();
+  EXPECT_EQ(polygon.Size(), 3u);
+  EXPECT_EQ(polygon.Area(), 8);
+  EXPECT_EQ(error_of([] { kReversed.ToPolygon(); }),
+            "cannot create polygon with points in anti clock-wise order");
+  EXPECT_EQ(
+      error_of([] {
+        Triangle2D({0, 0}, {1, 1}, {2, 2}).ToPolygon();
+      }),
+      "cannot create polygon with less than 3 unique points; points  are too close with 3 decimals "
+      "precision");
+  EXPECT_EQ(error_of([] { kT.DistanceTo({0, 0}); }), "not implemented");
+  EXPECT_EQ(error_of([] { kT.Intersects(kReversed); }), "not implemented");
+  EXPECT_EQ(error_of([] { kT.Intersection(kReversed); }), "not implemented");
+}
+
+TEST(Triangle2D, Equality) {
+  EXPECT_FALSE(kT == Triangle2D({4, 0}, {0, 4}, {0, 0}));
+  EXPECT_TRUE(kT == Triangle2D({0.0004, 0}, {4, 0}, {0, 4.0004}));
+  EXPECT_FALSE(kT.AlmostEquals(Triangle2D({0, 0}, {4, 0}, {0, 4.05}), 0.01));
+  EXPECT_TRUE(kT.AlmostEquals(Triangle2D({0, 0}, {4, 0}, {0, 4.05}), 0.1));
+  Triangle2D copy = kReversed;
+  copy = kT;
+  EXPECT_TRUE(copy == kT);
+}
+
+TEST(Triangle2DWkt, ReadsAndWrites) {
+  EXPECT_EQ(kT.ToWkt(), "TRIANGLE (0 0, 4 0, 0 4)");
+  EXPECT_EQ(Triangle2D({1.23456, 0.00049}, {4, 0}, {0, 4}).ToWkt(), "TRIANGLE (1.235 0, 4 0, 0 4)");
+  const WktCase cases[] = {
+      {"TRIANGLE (0 0, 4 0, 0 4)", "TRIANGLE (0 0, 4 0, 0 4)"},
+      {"triangle(0 0,4 0,0 4)", "TRIANGLE (0 0, 4 0, 0 4)"},
+      {"TRIANGLE (0 0, 4 0)", nullptr},
+      {"TRIANGLE ()", nullptr},
+      {"TRIANGLE (0 0, 4 0, 0 4, 1 1)", nullptr},
+      {"TRIANGLE (0 0 0, 4 0 0, 0 4 0)", nullptr},
+      {"TRIANGLE ((0 0, 4 0, 0 4))", nullptr},
+      {"TRIANGLE (0 0, 0 0, 0 4)", nullptr},
+      {"TRIANGLE 0 0, 4 0, 0 4", nullptr},
+      {"POLYGON (0 0, 4 0, 0 4)", nullptr},
+  };
+  for (const auto& c : cases) expect_wkt_reading<Triangle2D>(c);
+  std::ostringstream out;
+  out << kT;
+  EXPECT_EQ(out.str(), "TRIANGLE (0 0, 4 0, 0 4)");
+}
+
+using Triangle2DFile = TempDir;
+
+TEST_F(Triangle2DFile, RoundTripAndFailures) {
+  kT.ToFile(path("t.wkt"));
+  EXPECT_EQ(file_content(path("t.wkt")), "TRIANGLE (0 0, 4 0, 0 4)");
+  EXPECT_TRUE(Triangle2D::FromFile(path("t.wkt")) == kT);
+  ExpectBadPath(kT, path("missing/t.wkt"));
+}
+
+}  // namespace
+}  // namespace kelvra

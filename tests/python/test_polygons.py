@@ -1,0 +1,302 @@
+import gc
+
+import pytest
+
+import _kelvra as k
+
+P2, V2 = k.Point2D, k.Vector2D
+PG = k.Polygon2D
+
+SQUARE = [(0, 0), (4, 0), (4, 4), (0, 4)]
+HOLE = [(1, 1), (1, 3), (3, 3), (3, 1)]  # clockwise
+
+
+def pts(coords):
+    return [P2(*c) for c in coords]
+
+
+def wkts(points):
+    return [p.to_wkt() for p in points]
+
+
+def square_with_hole():
+    return PG.make(pts(SQUARE), [pts(HOLE)])
+
+
+TOO_CLOSE = "point POINT (1 0) and POINT (1 0) are too close with 3 decimals precision"
+
+
+def test_class_and_member_docstrings():
+    assert PG.__doc__ == "2D polygon (ordered vertex list, open/closed by convention)."
+    assert PG.is_simple.__doc__.endswith("no self-intersections, but holes are allowed\n")
+    assert PG.convex_hull.__doc__.endswith("Returns the convex hull as a new Polygon2D.\n")
+    assert PG.to_points.__doc__.endswith("Returns the vertices as a list of Point2D.\n")
+
+
+def test_outer_ring_as_a_sequence():
+    polygon = PG.make(pts([(0, 0), (2, 0), (4, 0), (4, 4), (0, 4)]))  # (2, 0) is dropped
+    expected = ["POINT (0 0)", "POINT (4 0)", "POINT (4 4)", "POINT (0 4)"]
+    assert len(polygon) == polygon.size() == 4
+    assert wkts(polygon.to_points()) == wkts(polygon) == wkts(polygon[i] for i in range(4))
+    assert wkts(polygon.to_points()) == expected
+    assert polygon[-1] == P2(0, 4) and polygon[-4] == P2(0, 0)
+    for bad in (4, -5):
+        with pytest.raises(IndexError, match="^index out of range$"):
+            polygon[bad]
+    for bad in (2**31, 1.0, slice(0, 2), "0"):
+        with pytest.raises(TypeError):
+            polygon[bad]
+    with pytest.raises(TypeError):
+        polygon[0] = P2(1, 1)
+    holed = square_with_hole()
+    assert len(holed) == 4 and wkts(holed) == wkts(pts(SQUARE))  # holes never count
+    assert P2(4, 4.0004) in holed and P2(1, 1) not in holed  # a hole vertex is never found
+
+
+def test_every_vertex_handed_out_is_a_copy():
+    source = pts(SQUARE)
+    polygon = PG.make(source)
+    source[0] += V2(1, 1)  # the factory copied the points
+    del source[1]
+    assert polygon[0] == P2(0, 0) and len(polygon) == 4
+    by_index, by_iter, by_list = polygon[0], next(iter(polygon)), polygon.to_points()[0]
+    assert by_index is not polygon[0]
+    for p in (by_index, by_iter, by_list):
+        p += V2(9, 9)
+    assert polygon.to_wkt() == "POLYGON ((0 0, 4 0, 4 4, 0 4, 0 0))"
+    end = polygon.to_segments()[0].first
+    end += V2(1, 0)
+    assert polygon[0] == P2(0, 0)
+    it = iter(polygon)  # a snapshot: it outlives the polygon
+    del polygon
+    gc.collect()
+    assert wkts(it) == wkts(pts(SQUARE))
+
+
+def test_to_segments_follow_the_outer_ring():
+    triangle = PG.make(pts([(0, 0), (2, 0), (0, 2)]))
+    assert [s.to_wkt() for s in triangle.to_segments()] == [
+        "LINESTRING (0 0, 2 0)",
+        "LINESTRING (2 0, 0 2)",
+        "LINESTRING (0 2, 0 0)",
+    ]
+    assert len(square_with_hole().to_segments()) == 4
+
+
+def test_make_with_holes():
+    holed = square_with_hole()
+    assert holed.area() == 12.0 and holed.centroid() == P2(2, 2) and holed.perimeter() == 16.0
+    assert holed.to_wkt() == "POLYGON ((0 0, 4 0, 4 4, 0 4, 0 0), (1 1, 1 3, 3 3, 3 1, 1 1))"
+    cases = [(P2(2, 2), False), (P2(1, 2), True), (P2(0.5, 0.5), True), (P2(5, 5), False)]
+    for point, inside in cases:
+        assert holed.contains(point) is inside
+    assert holed.is_on_boundary(P2(1, 2)) and not holed.is_on_boundary(P2(0.5, 0.5))
+    no_holes = PG.make(pts(SQUARE), [])
+    assert no_holes == PG.make(pts(SQUARE)) and no_holes.to_wkt() == PG.make(pts(SQUARE)).to_wkt()
+    assert PG.make(points=(p for p in pts(SQUARE)), holes=(h for h in [pts(HOLE)])) == holed
+
+
+@pytest.mark.parametrize(
+    "args, message",
+    [
+        (([(0, 0), (0, 4), (4, 4), (4, 0)],), "cannot create polygon with points in anti clock-wise order"),
+        # Without holes the factory's message has two blanks before "are".
+        (
+            ([(0, 0), (1, 0), (0, 0)],),
+            "cannot create polygon with less than 3 unique points; points  are too close with 3 decimals precision",
+        ),
+        (
+            ([(0, 0), (1, 0), (0, 0)], []),
+            "cannot create polygon with less than 3 unique points; points are too close with 3 decimals precision",
+        ),
+        ((SQUARE, [HOLE[::-1]]), "cannot create polygon holes in anti-clock-wise order"),
+        (
+            (SQUARE, [[(1, 1), (3, 1), (1, 1)]]),
+            "cannot create hole with less than 3 unique points; points are too close with 3 decimals precision",
+        ),
+    ],
+)
+def test_make_refusals(args, message):
+    converted = [pts(args[0])] + ([[pts(h) for h in args[1]]] if len(args) > 1 else [])
+    with pytest.raises(RuntimeError) as info:
+        PG.make(*converted)
+    assert str(info.value) == message
+
+
+def test_wrong_argument_types():
+    square = PG.make(pts(SQUARE))
+    calls = [
+        lambda: PG.make(SQUARE),  # tuples are no points
+        lambda: PG.make("abc"),
+        lambda: PG.make(None),
+        lambda: PG.make(pts(SQUARE), None),
+        lambda: PG.make(pts(SQUARE), pts(HOLE)),  # a ring where a list of rings belongs
+        lambda: PG.make(pts(SQUARE) + [V2(1, 1)]),
+        lambda: PG(pts(SQUARE)),  # the only constructor is the copy constructor
+        lambda: square.contains((1, 1)),
+        lambda: square.contains(None),
+        lambda: square.distance_to(square),
+        lambda: square.intersects(square),
+        lambda: square.intersection(P2(1, 1)),
+        lambda: square.almost_equals(square, "0.1"),
+        lambda: square == "POLYGON ((0 0, 4 0, 4 4, 0 4, 0 0))",
+        lambda: square != None,  # noqa: E711
+        lambda: hash(square),
+        lambda: {square},
+    ]
+    for call in calls:
+        with pytest.raises(TypeError):
+            call()
+    with pytest.raises(AttributeError):
+        square.colour = "red"
+
+
+def test_unprovided_members_say_so():
+    square = PG.make(pts(SQUARE))
+    line = k.Line2D.make(P2(-1, 1), P2(5, 1))
+    ray = k.Ray2D.make(P2(-1, 1), V2(1, 0))
+    segment = k.LineSegment2D.make(P2(-1, 1), P2(5, 1))
+    calls = [lambda: square.distance_to(P2(9, 9))]
+    for arg, name in ((line, "line"), (ray, "ray"), (segment, "segment")):
+        calls += [
+            lambda a=arg: square.intersects(a),
+            lambda a=arg, n=name: square.intersection(**{n: a}),
+        ]
+    for call in calls:
+        with pytest.raises(RuntimeError, match="^not implemented$"):
+            call()
+
+
+def test_contains_near_the_boundary():
+    square = PG.make(pts(SQUARE))
+    assert square.contains(P2(4, 2)) and square.is_on_boundary(P2(4, 2))
+    assert not square.contains(P2(4.002, 2))  # outside the box
+    # Strictly inside, within the tolerance below the top edge: the side edges'
+    # top ends are level with the point, yet it is inside.
+    assert square.contains(P2(2, 3.9995)) and square.contains(P2(0.0005, 2))
+
+
+def test_is_simple_finds_nearly_parallel_crossing_edges():
+    # The edge back from (0, 2d) to (10, 0) crosses the first edge at a small angle.
+    for precision, d in ((3, 0.01), (6, 0.001), (6, 0.0001), (9, 1e-6)):
+        k.set_decimal_precision(precision)
+        ring = [(0, 0), (10, d), (10, 5), (0, 5), (0, 2 * d), (10, 0)]
+        assert not PG.make(pts(ring)).is_simple(), (precision, d)
+    k.set_decimal_precision(3)
+    assert square_with_hole().is_simple()
+    bow_tie = PG.make(pts([(0, 0), (6, 0), (0, 3), (3, 4)]))  # positive area, crosses itself
+    assert not bow_tie.is_simple()
+    crossing_hole = PG.make(pts(SQUARE), [pts([(3, 1), (3, 3), (5, 3), (5, 1)])])
+    assert crossing_hole.is_simple()  # rings are not tested against each other
+
+
+def test_convex_hull_leaves_holes_out():
+    l_shape = PG.make(pts([(0, 0), (2, 0), (2, 1), (1, 1), (1, 2), (0, 2)]))
+    hull = l_shape.convex_hull()
+    assert type(hull) is PG
+    assert wkts(hull) == wkts(pts([(0, 0), (2, 0), (2, 1), (1, 2), (0, 2)]))
+    assert len(l_shape) == 6
+    assert square_with_hole().convex_hull().to_wkt() == "POLYGON ((0 0, 4 0, 4 4, 0 4, 0 0))"
+
+
+def test_equality_copy_and_tolerance():
+    square = PG.make(pts(SQUARE))
+    assert PG(square) == square and PG(square) is not square
+    rotated = PG.make(pts(SQUARE[1:] + SQUARE[:1]))
+    assert not square == rotated and square != rotated and rotated.area() == square.area()
+    nudged = PG.make(pts([(0, 0.0005), (4, 0), (4, 4), (0, 4)]))
+    assert square == nudged and square.almost_equals(nudged)
+    assert not square.almost_equals(nudged, 0.0) and square.almost_equals(other=nudged, epsilon=0.01)
+    k.set_decimal_precision(6)
+    assert square != nudged and not square.almost_equals(nudged)
+    assert not square.almost_equals(square_with_hole())
+
+
+def test_measures_after_the_precision_is_lowered():
+    k.set_decimal_precision(6)
+    polygon = PG.make(pts([(0, 0), (1, 0), (1.0004, 0.0004), (0, 1)]))
+    perimeter = polygon.perimeter()
+    k.set_decimal_precision(3)
+    assert polygon.perimeter() == perimeter  # stored when it was made
+    for call in (polygon.to_segments, polygon.is_simple, lambda: polygon.is_on_boundary(P2(9, 9))):
+        with pytest.raises(RuntimeError) as info:
+            call()
+        assert str(info.value) == TOO_CLOSE
+    with pytest.raises(RuntimeError) as info:
+        polygon.contains(P2(0.5, 0.25))
+    assert str(info.value) == TOO_CLOSE
+
+
+def test_zero_area_centroid_is_an_error():
+    # A hole as large as the outer ring: the total area is 0.
+    polygon = PG.make(pts(SQUARE), [pts(SQUARE[::-1])])
+    assert polygon.area() == 0.0
+    with pytest.raises(RuntimeError, match="zero area"):
+        polygon.centroid()
+
+
+POLYGONS = [
+    (SQUARE, []),
+    (SQUARE, [HOLE]),
+    ([(0, 0), (2, 0), (2, 1), (1, 1), (1, 2), (0, 2)], []),
+    ([(0, 0), (5, 0), (5, 5), (0, 5)], [[(1, 1), (1, 2), (2, 2), (2, 1)], [(3, 3), (3, 4), (4, 4), (4, 3)]]),
+    ([(0, 0), (3.125, 0.5), (6, 0), (5.5, 3.25), (6, 6), (3, 5.5), (0, 6), (0.5, 3)], []),
+]
+
+
+@pytest.mark.parametrize("outer, holes", POLYGONS)
+def test_made_from_a_list_behaves_as_read_from_its_text(outer, holes, tmp_path):
+    made = PG.make(pts(outer), [pts(h) for h in holes]) if holes else PG.make(pts(outer))
+    text = made.to_wkt()
+    read = PG.from_wkt(text)
+    path = str(tmp_path / "p.wkt")
+    made.to_file(path)
+    from_file = PG.from_file(path)
+    queries = [P2(x / 4, y / 4) for x in range(-2, 27) for y in range(-2, 27)]
+    for other in (read, from_file):
+        assert other == made and made == other and other.to_wkt() == text
+        assert str(other) == repr(other) == text
+        assert (len(other), other.area(), other.perimeter(), other.is_simple()) == (
+            len(made),
+            made.area(),
+            made.perimeter(),
+            made.is_simple(),
+        )
+        assert other.centroid().to_wkt() == made.centroid().to_wkt()
+        assert wkts(other.to_points()) == wkts(made.to_points())
+        assert other.convex_hull() == made.convex_hull()
+        assert [other.contains(q) for q in queries] == [made.contains(q) for q in queries]
+        assert [other.is_on_boundary(q) for q in queries] == [made.is_on_boundary(q) for q in queries]
+
+
+def test_text_members(tmp_path, capfd):
+    closed = "polygon((0 0,4 0,4 4,0 4,0 0))"
+    assert PG.from_wkt(closed) == PG.make(pts(SQUARE))
+    bad_texts = {
+        "POLYGON ((0 0, 4 0, 4 4, 0 4)": "brakets (ring close)",
+        "POLYGON ()": "no rings",
+        "LINESTRING ((0 0, 1 0, 1 1))": "geometry name",
+        "POLYGON ((0 0, 0 4, 4 4, 4 0))": "cannot create polygon with points in anti clock-wise order",
+    }
+    for text, logged in bad_texts.items():
+        with pytest.raises(RuntimeError, match="^failed to parse WKT$"):
+            PG.from_wkt(text)
+        assert logged in capfd.readouterr().err
+    missing = str(tmp_path / "missing.wkt")
+    with pytest.raises(RuntimeError, match="^failed to parse WKT$"):
+        PG.from_file(missing)
+    assert "bad path " + missing in capfd.readouterr().err
+    unwritable = str(tmp_path / "no" / "such" / "dir.wkt")
+    assert PG.make(pts(SQUARE)).to_file(unwritable) is None
+    assert "bad path " + unwritable in capfd.readouterr().err
+
+
+def test_a_closing_vertex_given_to_make_is_kept():
+    # make keeps a repeated first vertex (a zero-length closing edge); the
+    # text reader drops it.
+    closed = PG.make(pts(SQUARE + SQUARE[:1]))
+    assert len(closed) == 5 and closed.perimeter() == 16.0
+    assert len(PG.from_wkt("POLYGON ((0 0, 4 0, 4 4, 0 4, 0 0))")) == 4
+    assert closed.to_wkt() == "POLYGON ((0 0, 4 0, 4 4, 0 4, 0 0, 0 0))"
+    with pytest.raises(RuntimeError, match="^point POINT \\(0 0\\) and POINT \\(0 0\\) are too close"):
+        closed.contains(P2(2, 2))
