@@ -1,7 +1,9 @@
 #include "kelvra/polygon2d.h"
 
+#include <cstdint>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 #include "kelvra/bbox2d.h"
 #include "kelvra/constants.h"
@@ -22,13 +24,13 @@ double cross_of(const Point2D& a, const Point2D& b, const Point2D& p) {
 }
 
 // Whether the edge a -> b holds p, as LineSegment2D::Make(a, b).Contains(p)
-// answers, errors included. Most edges are far from the line through p; the
+// answers, errors included. Most edges are far from the line through p: the
 // cross product that the segment's line test compares settles those without
-// building the line.
+// building the line, and the tolerance is read once per call, not per edge.
 bool edge_contains(const Point2D& a, const Point2D& b, const Point2D& p, double eps) {
-  const LineSegment2D edge = LineSegment2D::Make(a, b);
+  if (a.AlmostEquals(b, eps)) throw too_close_error(a.ToWkt(), b.ToWkt());
   if (compare(cross_of(a, b, p), 0.0, eps) != 0) return false;
-  return edge.Contains(p);
+  return LineSegment2D(a, b).Contains(p);
 }
 
 bool ring_holds(const std::vector<Point2D>& ring, const Point2D& p, double eps) {
@@ -61,6 +63,11 @@ Winding wn_count(const std::vector<Point2D>& ring, const Point2D& p) {
   for (int i = 0; i < n; ++i) {
     const Point2D& v = ring[i];
     const Point2D& u = ring[(i + 1) % n];
+    // Both ends above p beyond eps (compare gives +1 for both), or both
+    // below (-1): the edge changes neither count.
+    const double dv = v.y() - p.y();
+    const double du = u.y() - p.y();
+    if ((dv > eps && du > eps) || (dv < -eps && du < -eps)) continue;
     const std::int8_t side = compare(cross_of(v, u, p), 0.0, eps);
     if (compare(v.y(), p.y(), eps) != 1) {
       if (compare(u.y(), p.y(), eps) == 1 && side == 1) ++w.tolerant;

@@ -129,8 +129,9 @@ bool Polyline2D::AlmostEquals(const Polyline2D& other, double tolerance) const {
 std::string Polyline2D::ToWkt() const { return shape_twins::chain_wkt(points_); }
 
 Polyline2D Polyline2D::FromWkt(const std::string& wkt) {
-  return wkt::read_or_fail([&] { return Make(shape_twins::read_chain<Point2D>(wkt)); },
-                           KELVRA_BAD_FORMAT(wkt));
+  return wkt::read_or_fail(
+      [&] { return Make(shape_twins::read_points<Point2D>(wkt, "LINESTRING")); },
+      KELVRA_BAD_FORMAT(wkt));
 }
 
 KELVRA_DEFINE_FILE_IO(Polyline2D)

@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -24,11 +25,14 @@ namespace kelvra::shape_twins {
 
 // ---- Points as coordinate arrays ---------------------------------------------
 
+// A 3D point has z().
 template <class P>
-constexpr std::size_t kDim = requires(const P& p) {
+concept Spatial = requires(const P& p) {
   p.z();
-}
-? 3 : 2;
+};
+
+template <class P>
+constexpr std::size_t kDim = Spatial<P> ? 3 : 2;
 
 template <class P>
 using Coords = std::array<double, kDim<P>>;
@@ -65,7 +69,11 @@ P point_from(const std::vector<double>& numbers) {
 // `i` must name one of `size` elements (a negative index never does).
 template <class Index>
 void require_index(Index i, std::size_t size) {
-  if (i < 0 || static_cast<std::size_t>(i) >= size) throw std::out_of_range("Index out of range");
+  bool negative = false;
+  if constexpr (std::is_signed_v<Index>) negative = i < 0;
+  if (negative || static_cast<std::size_t>(i) >= size) {
+    throw std::out_of_range("Index out of range");
+  }
 }
 
 // "<head><DECIMAL_PRECISION> decimals precision": the factories' errors for a
@@ -215,28 +223,42 @@ bool same_chains(const std::vector<P>& a, double length_a, const std::vector<P>&
   return compare(length_a, length_b, tolerance) == 0 && same_points(a, b, tolerance);
 }
 
-// "LINESTRING (x y, ...)", or "LINESTRING EMPTY".
+// The point's coordinates, rounded by the number rule, blank separated.
 template <class P>
-std::string chain_wkt(const std::vector<P>& points) {
-  if (points.empty()) return "LINESTRING EMPTY";
-  std::string out = "LINESTRING (";
+void append_point(std::string& out, const P& p) {
+  const Coords<P> c = coords_of(p);
+  if constexpr (kDim<P> == 3) {
+    wkt::append_coords(out, {c[0], c[1], c[2]});
+  } else {
+    wkt::append_coords(out, {c[0], c[1]});
+  }
+}
+
+// "KEYWORD (x y, x y, ...)" (polylines and triangles).
+template <class P>
+std::string points_wkt(std::string_view keyword, std::span<const P> points) {
+  std::string out(keyword);
+  out += " (";
   for (std::size_t i = 0; i < points.size(); ++i) {
     if (i > 0) out += ", ";
-    const Coords<P> c = coords_of(points[i]);
-    if constexpr (kDim<P> == 3) {
-      wkt::append_coords(out, {c[0], c[1], c[2]});
-    } else {
-      wkt::append_coords(out, {c[0], c[1]});
-    }
+    append_point(out, points[i]);
   }
   return out += ')';
 }
 
-// The points of a "LINESTRING" text (inner errors as wkt::read_many_groups).
+// "LINESTRING (x y, ...)", or "LINESTRING EMPTY".
 template <class P>
-std::vector<P> read_chain(const std::string& text) {
+std::string chain_wkt(const std::vector<P>& points) {
+  if (points.empty()) return "LINESTRING EMPTY";
+  return points_wkt<P>("LINESTRING", points);
+}
+
+// The points of a many-group text such as "LINESTRING (...)" or "TRIANGLE
+// (...)" (inner errors as wkt::read_many_groups).
+template <class P>
+std::vector<P> read_points(const std::string& text, std::string_view keyword) {
   std::vector<P> points;
-  for (const auto& group : wkt::read_many_groups(text, "LINESTRING", kDim<P>)) {
+  for (const auto& group : wkt::read_many_groups(text, keyword, kDim<P>)) {
     points.push_back(point_from<P>(group));
   }
   return points;
@@ -315,19 +337,11 @@ P rings_centroid(const std::vector<P>& outer, const std::vector<std::vector<P>>&
 template <class P>
 void append_ring(std::string& out, const std::vector<P>& ring) {
   out += '(';
-  const auto append_point = [&](const P& p) {
-    const Coords<P> c = coords_of(p);
-    if constexpr (kDim<P> == 3) {
-      wkt::append_coords(out, {c[0], c[1], c[2]});
-    } else {
-      wkt::append_coords(out, {c[0], c[1]});
-    }
-  };
   for (const P& p : ring) {
-    append_point(p);
+    append_point(out, p);
     out += ", ";
   }
-  if (!ring.empty()) append_point(ring.front());
+  if (!ring.empty()) append_point(out, ring.front());
   out += ')';
 }
 

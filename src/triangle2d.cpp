@@ -1,6 +1,7 @@
 #include "kelvra/triangle2d.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <stdexcept>
 #include <utility>
@@ -147,22 +148,16 @@ ShapeIntersection2D Triangle2D::Intersection(const Triangle2D&) const {
 }
 
 std::string Triangle2D::ToWkt() const {
-  std::string out = "TRIANGLE (";
-  wkt::append_coords(out, {a_.x(), a_.y()});
-  out += ", ";
-  wkt::append_coords(out, {b_.x(), b_.y()});
-  out += ", ";
-  wkt::append_coords(out, {c_.x(), c_.y()});
-  return out += ')';
+  const std::array<Point2D, 3> vertices{a_, b_, c_};
+  return shape_twins::points_wkt<Point2D>("TRIANGLE", vertices);
 }
 
 Triangle2D Triangle2D::FromWkt(const std::string& wkt) {
   return wkt::read_or_fail(
       [&] {
-        const auto groups = wkt::read_many_groups(wkt, "TRIANGLE", 2);
-        if (groups.size() != 3) throw std::runtime_error("initialized with n != 3 points");
-        const auto point = [&](std::size_t i) { return Point2D(groups[i][0], groups[i][1]); };
-        return Make(point(0), point(1), point(2));
+        const auto p = shape_twins::read_points<Point2D>(wkt, "TRIANGLE");
+        if (p.size() != 3) throw std::runtime_error("initialized with n != 3 points");
+        return Make(p[0], p[1], p[2]);
       },
       KELVRA_BAD_FORMAT(wkt));
 }

@@ -3,6 +3,7 @@ import gc
 import pytest
 
 import _kelvra as k
+from shape_support import check_text_members
 
 P2, V2 = k.Point2D, k.Vector2D
 PG = k.Polygon2D
@@ -270,25 +271,16 @@ def test_made_from_a_list_behaves_as_read_from_its_text(outer, holes, tmp_path):
 
 
 def test_text_members(tmp_path, capfd):
-    closed = "polygon((0 0,4 0,4 4,0 4,0 0))"
-    assert PG.from_wkt(closed) == PG.make(pts(SQUARE))
+    assert PG.from_wkt("polygon((0 0,4 0,4 4,0 4,0 0))") == PG.make(pts(SQUARE))
+    # The polygon reader logs the cause itself.
     bad_texts = {
         "POLYGON ((0 0, 4 0, 4 4, 0 4)": "brakets (ring close)",
         "POLYGON ()": "no rings",
         "LINESTRING ((0 0, 1 0, 1 1))": "geometry name",
         "POLYGON ((0 0, 0 4, 4 4, 4 0))": "cannot create polygon with points in anti clock-wise order",
     }
-    for text, logged in bad_texts.items():
-        with pytest.raises(RuntimeError, match="^failed to parse WKT$"):
-            PG.from_wkt(text)
-        assert logged in capfd.readouterr().err
-    missing = str(tmp_path / "missing.wkt")
-    with pytest.raises(RuntimeError, match="^failed to parse WKT$"):
-        PG.from_file(missing)
-    assert "bad path " + missing in capfd.readouterr().err
-    unwritable = str(tmp_path / "no" / "such" / "dir.wkt")
-    assert PG.make(pts(SQUARE)).to_file(unwritable) is None
-    assert "bad path " + unwritable in capfd.readouterr().err
+    text = "POLYGON ((0 0, 4 0, 4 4, 0 4, 0 0), (1 1, 1 3, 3 3, 3 1, 1 1))"
+    check_text_members(PG, square_with_hole(), text, bad_texts, tmp_path, capfd)
 
 
 def test_a_closing_vertex_given_to_make_is_kept():

@@ -3,6 +3,7 @@ import math
 import pytest
 
 import _kelvra as k
+from shape_support import check_text_members
 
 P2, V2 = k.Point2D, k.Vector2D
 PL = k.Polyline2D
@@ -189,14 +190,9 @@ def test_queries_after_the_precision_is_lowered():
 
 def test_text_members(tmp_path, capfd):
     elbow = chain((0, 0), (2.00049, 0), (2, 2))
-    assert str(elbow) == repr(elbow) == elbow.to_wkt() == "LINESTRING (0 0, 2 0, 2 2)"
+    assert elbow.to_wkt() == "LINESTRING (0 0, 2 0, 2 2)"
     assert PL.from_wkt(" linestring (0 0, 2 0, 2 2)") == chain(*ELBOW)
-    for bad in ("LINESTRING (0 0)", "LINESTRING (0 0, 1)", "POLYGON ((0 0, 1 0, 1 1))"):
-        with pytest.raises(RuntimeError, match="^failed to parse WKT$"):
-            PL.from_wkt(bad)
-        assert "bad format of str " + bad in capfd.readouterr().err
-    path = str(tmp_path / "l.wkt")
-    elbow.to_file(path)
-    assert PL.from_file(path) == elbow
-    with pytest.raises(RuntimeError, match="^failed to parse WKT$"):
-        PL.from_file(str(tmp_path / "none.wkt"))
+    bad = ("LINESTRING (0 0)", "LINESTRING (0 0, 1)", "POLYGON ((0 0, 1 0, 1 1))")
+    check_text_members(
+        PL, chain(*ELBOW), "LINESTRING (0 0, 2 0, 2 2)", {b: "bad format of str " + b for b in bad}, tmp_path, capfd
+    )

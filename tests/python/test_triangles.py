@@ -1,6 +1,7 @@
 import pytest
 
 import _kelvra as k
+from shape_support import check_text_members
 
 P2, V2 = k.Point2D, k.Vector2D
 T = k.Triangle2D
@@ -143,15 +144,9 @@ def test_equality_and_wrong_types():
 
 
 def test_text_members(tmp_path, capfd):
-    t = tri((0, 0), (2.00049, 0), (0, 3))
-    assert str(t) == repr(t) == t.to_wkt() == "TRIANGLE (0 0, 2 0, 0 3)"
+    assert tri((0, 0), (2.00049, 0), (0, 3)).to_wkt() == "TRIANGLE (0 0, 2 0, 0 3)"
     assert T.from_wkt("triangle (0 0, 2 0, 0 3)") == tri(*RIGHT)
-    for bad in ("TRIANGLE (0 0, 2 0)", "TRIANGLE (0 0, 0 0, 1 1)", "POLYGON ((0 0, 2 0, 0 3))"):
-        with pytest.raises(RuntimeError, match="^failed to parse WKT$"):
-            T.from_wkt(bad)
-        assert "bad format of str " + bad in capfd.readouterr().err
-    path = str(tmp_path / "t.wkt")
-    t.to_file(path)
-    assert T.from_file(path) == t
-    with pytest.raises(RuntimeError, match="^failed to parse WKT$"):
-        T.from_file(str(tmp_path / "none.wkt"))
+    bad = ("TRIANGLE (0 0, 2 0)", "TRIANGLE (0 0, 0 0, 1 1)", "POLYGON ((0 0, 2 0, 0 3))")
+    check_text_members(
+        T, tri(*RIGHT), "TRIANGLE (0 0, 2 0, 0 3)", {b: "bad format of str " + b for b in bad}, tmp_path, capfd
+    )

@@ -1,0 +1,138 @@
+// Polygon2D::Contains and IsSimple on polygons of 1,000, 10,000 and 100,000
+// vertices at evenly spaced angles around the origin, in two sets:
+//   star    - random radii in [500, 1000]: a spiky but simple ring that a
+//             vertical sweep line crosses in a fixed fraction of its edges
+//             (Make drops a few vertices that are collinear within the
+//             tolerance; the counter shows how many are left);
+//   regular - radius 1,000,000 (large enough that no vertex is collinear
+//             within the tolerance): convex, two edges on the sweep line.
+// Contains takes one query point per call, cycling through 256 uniform points
+// of the bounding square; IsSimple sweeps the closed outer ring. Prints
+// IsSimple's growth from 10,000 to 100,000 vertices (n log n would give about
+// 12.5; the goal is at most 15).
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <numbers>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "kelvra/polygon2d.h"
+
+namespace {
+
+using kelvra::Point2D;
+using kelvra::Polygon2D;
+
+constexpr int kSizes[] = {1'000, 10'000, 100'000};
+
+struct Set {
+  const char* name;
+  double min_radius;
+  double max_radius;
+};
+constexpr Set kSets[] = {{"star", 500.0, 1000.0}, {"regular", 1e6, 1e6}};
+
+const Polygon2D& polygon(const Set& set, int n) {
+  static std::map<std::pair<std::string, int>, Polygon2D> cache;
+  const std::pair<std::string, int> key{set.name, n};
+  auto it = cache.find(key);
+  if (it == cache.end()) {
+    std::mt19937_64 rng(static_cast<unsigned>(n));
+    std::uniform_real_distribution<double> radius(set.min_radius, set.max_radius);
+    std::vector<Point2D> ring;
+    ring.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+      const double angle = 2.0 * std::numbers::pi * i / n;
+      const double r = radius(rng);
+      ring.push_back({r * std::cos(angle), r * std::sin(angle)});
+    }
+    it = cache.emplace(key, Polygon2D::Make(ring)).first;
+  }
+  return it->second;
+}
+
+void contains(benchmark::State& state, const Set& set) {
+  const Polygon2D& shape = polygon(set, static_cast<int>(state.range(0)));
+  std::mt19937_64 rng(42);
+  std::uniform_real_distribution<double> coordinate(-set.max_radius, set.max_radius);
+  std::vector<Point2D> points;
+  for (int i = 0; i < 256; ++i) points.push_back({coordinate(rng), coordinate(rng)});
+  std::size_t i = 0;
+  std::size_t inside = 0;
+  for (auto _ : state) {
+    inside += shape.Contains(points[i++ % points.size()]) ? 1 : 0;
+    benchmark::DoNotOptimize(inside);
+  }
+  state.counters["inside"] = static_cast<double>(inside) / static_cast<double>(state.iterations());
+  state.counters["vertices"] = static_cast<double>(shape.Size());
+}
+
+void is_simple(benchmark::State& state, const Set& set) {
+  const Polygon2D& shape = polygon(set, static_cast<int>(state.range(0)));
+  bool simple = false;
+  for (auto _ : state) {
+    simple = shape.IsSimple();
+    benchmark::DoNotOptimize(simple);
+  }
+  state.counters["vertices"] = static_cast<double>(shape.Size());
+  if (!simple) state.SkipWithError("the polygon must be simple");
+}
+
+std::string name(const char* what, const Set& set) {
+  return std::string("Polygon2D_") + what + "/" + set.name;
+}
+
+// Keeps each run's real time (in ms) by name for the growth lines: the median
+// when the runs are repeated.
+class Collector : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (!run.aggregate_name.empty() && run.aggregate_name != "median") continue;
+      times_[run.run_name.str()] =
+          run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e3;
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  double ms(const std::string& name) const {
+    const auto it = times_.find(name);
+    return it == times_.end() ? -1.0 : it->second;
+  }
+
+ private:
+  std::map<std::string, double> times_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  for (const Set& set : kSets) {
+    for (const int n : kSizes) {
+      benchmark::RegisterBenchmark(name("Contains", set).c_str(), contains, set)
+          ->Arg(n)
+          ->Unit(benchmark::kMicrosecond);
+      benchmark::RegisterBenchmark(name("IsSimple", set).c_str(), is_simple, set)
+          ->Arg(n)
+          ->Unit(benchmark::kMillisecond)
+          ->UseRealTime();
+    }
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  Collector collector;
+  benchmark::RunSpecifiedBenchmarks(&collector);
+  benchmark::Shutdown();
+  for (const Set& set : kSets) {
+    const double small = collector.ms(name("IsSimple", set) + "/10000/real_time");
+    const double large = collector.ms(name("IsSimple", set) + "/100000/real_time");
+    if (small <= 0 || large <= 0) continue;
+    const double growth = large / small;
+    std::printf("IsSimple %-7s 10,000 -> 100,000 vertices: x%.1f (<= 15: %s)\n", set.name, growth,
+                growth <= 15 ? "met" : "MISSED");
+  }
+  return 0;
+}
