@@ -8,6 +8,7 @@
 
 #include "kelvra/calc_utils3d.h"
 #include "kelvra/constants.h"
+#include "kelvra/triangle3d.h"
 #include "kelvra/utils.h"
 #include "point_list_errors.h"
 
@@ -225,6 +226,18 @@ PlaneIntersection Plane::Intersection(const Plane& other) const {
   // The point of the cut nearest the world origin.
   const Vector3D q = (b_normal * a - a_normal * b).Cross(u) / u.Dot(u);
   return Line3D::Make(Point3D(q), u);
+}
+
+bool Plane::Intersects(const Triangle3D& triangle) const {
+  return Intersection(triangle).has_value();
+}
+
+PlaneIntersection Plane::Intersection(const Triangle3D& triangle) const {
+  const ShapeIntersection3D cut = triangle.Intersection(*this);
+  if (!cut) return std::nullopt;
+  if (const auto* p = std::get_if<Point3D>(&*cut)) return *p;
+  if (const auto* s = std::get_if<LineSegment3D>(&*cut)) return *s;
+  return std::nullopt;
 }
 
 bool Plane::AlmostEquals(const Plane& other, double tolerance) const {

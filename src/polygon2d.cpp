@@ -202,12 +202,7 @@ std::string Polygon2D::ToWkt() const { return shape_twins::polygon_wkt(outer_, h
 
 Polygon2D Polygon2D::FromWkt(const std::string& wkt) {
   return wkt::read_or_fail_std(
-      [&] {
-        std::vector<std::vector<Point2D>> rings = shape_twins::read_rings<Point2D>(wkt);
-        const std::vector<Point2D> outer = std::move(rings.front());
-        rings.erase(rings.begin());
-        return Make(outer, rings);
-      },
+      [&] { return shape_twins::polygon_from_wkt<Polygon2D, Point2D>(wkt); },
       [](const char* message) { KELVRA_LOG(ERROR) << message; });
 }
 

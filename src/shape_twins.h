@@ -142,6 +142,10 @@ P chain_interpolate(const std::vector<P>& points, double length, double pct) {
   double walked = 0.0;
   for (std::size_t i = 0; i + 1 < points.size(); ++i) {
     const double s = points[i].DistanceTo(points[i + 1]);
+    // A 3D segment shorter than half a unit of the last decimal (possible
+    // once the precision is lowered) measures 0 and would give 0 / 0; it
+    // adds nothing to the walk. 2D lengths are unrounded and never 0 here.
+    if (s == 0.0) continue;
     const double next = walked + s;
     if (compare(target, next, eps) != 1) {
       return points[i] + (points[i + 1] - points[i]) * ((target - walked) / s);
@@ -395,6 +399,16 @@ std::vector<std::vector<P>> read_rings(const std::string& text) {
   }
   if (rings.empty()) fail("no rings");
   return rings;
+}
+
+// Polygon::Make of the rings of a "POLYGON" text: the first is the outer
+// ring, the others are holes (none is still the overload with holes).
+template <class Polygon, class P>
+Polygon polygon_from_wkt(const std::string& text) {
+  std::vector<std::vector<P>> rings = read_rings<P>(text);
+  const std::vector<P> outer = std::move(rings.front());
+  rings.erase(rings.begin());
+  return Polygon::Make(outer, rings);
 }
 
 // ---- Bounding boxes ----------------------------------------------------------

@@ -12,18 +12,13 @@
 #include "kelvra/kelvra_log.h"
 #include "kelvra/utils.h"
 #include "shape_twins.h"
+#include "triangle_twins.h"
 
 namespace kelvra {
 
 namespace {
 
-// s, t and s + t in [0, 1], every bound inclusive within the tolerance; NaN
-// and infinities fail.
-bool within_axis_boundary(double s, double t) {
-  const double eps = DOUBLE_EPSILON;
-  return compare(s, 0.0, eps) != -1 && compare(s, 1.0, eps) != 1 && compare(t, 0.0, eps) != -1 &&
-         compare(t, 1.0, eps) != 1 && compare(s + t, 1.0, eps) != 1;
-}
+using triangle_twins::within_axis_boundary;
 
 // Keeps the ends of a chord that `keep` accepts; a single point likewise.
 template <class Keep>
@@ -50,17 +45,13 @@ Triangle2D::Triangle2D(const Point2D& a, const Point2D& b, const Point2D& c)
     : a_(a), b_(b), c_(c) {}
 
 Triangle2D Triangle2D::Make(const Point2D& a, const Point2D& b, const Point2D& c) {
-  if (remove_duplicates({a, b, c}).size() < 3) {
-    throw std::runtime_error("points " + a.ToWkt() + ", " + b.ToWkt() + ", " + c.ToWkt() +
-                             " are too close with " + std::to_string(DECIMAL_PRECISION) +
-                             " decimals precision");
-  }
+  triangle_twins::require_distinct(a, b, c);
   return {a, b, c};
 }
 
 bool Triangle2D::AlmostEquals(const Triangle2D& other, double tolerance) const {
-  return a_.AlmostEquals(other.a_, tolerance) && b_.AlmostEquals(other.b_, tolerance) &&
-         c_.AlmostEquals(other.c_, tolerance);
+  return triangle_twins::same_vertices<Point2D>({a_, b_, c_}, {other.a_, other.b_, other.c_},
+                                                tolerance);
 }
 
 Point2D Triangle2D::Centroid() const { return average({a_, b_, c_}); }
@@ -71,20 +62,16 @@ double Triangle2D::SignedArea() const { return 0.5 * (b_ - a_).Cross(c_ - a_); }
 
 double Triangle2D::Area() const { return std::fabs(SignedArea()); }
 
-double Triangle2D::Perimeter() const {
-  return (b_ - a_).Length() + (c_ - b_).Length() + (a_ - c_).Length();
-}
+double Triangle2D::Perimeter() const { return triangle_twins::perimeter(a_, b_, c_); }
 
 bool Triangle2D::IsCCW() const { return SignedArea() > 0.0; }
 
 std::tuple<Vector2D, Vector2D> Triangle2D::ToAxis() const { return {b_ - a_, c_ - a_}; }
 
 std::optional<Point2D> Triangle2D::Interpolate(double s, double t) const {
-  if (!within_axis_boundary(s, t)) {
+  return triangle_twins::interpolate(a_, b_, c_, s, t, [&] {
     KELVRA_LOG(ERROR) << "(s, t) = (" << s << ", " << t << ") are not within boundaries [0, 1]";
-    return std::nullopt;
-  }
-  return linear_combination({a_, b_, c_}, {(1.0 - s) - t, s, t});
+  });
 }
 
 // A degenerate triangle divides by zero here and gets NaN or infinities,
@@ -147,17 +134,13 @@ ShapeIntersection2D Triangle2D::Intersection(const Triangle2D&) const {
   shape_twins::throw_not_implemented();
 }
 
-std::string Triangle2D::ToWkt() const {
-  const std::array<Point2D, 3> vertices{a_, b_, c_};
-  return shape_twins::points_wkt<Point2D>("TRIANGLE", vertices);
-}
+std::string Triangle2D::ToWkt() const { return triangle_twins::to_wkt(a_, b_, c_); }
 
 Triangle2D Triangle2D::FromWkt(const std::string& wkt) {
   return wkt::read_or_fail(
       [&] {
-        const auto p = shape_twins::read_points<Point2D>(wkt, "TRIANGLE");
-        if (p.size() != 3) throw std::runtime_error("initialized with n != 3 points");
-        return Make(p[0], p[1], p[2]);
+        const auto [a, b, c] = triangle_twins::read<Point2D>(wkt);
+        return Make(a, b, c);
       },
       KELVRA_BAD_FORMAT(wkt));
 }

@@ -24,6 +24,8 @@
 
 namespace kelvra {
 
+class Triangle3D;
+
 // The meeting of a plane with a line, ray or segment (a point), with another
 // plane (a line), or with a triangle (a point or a segment); empty when none
 // is reported.
@@ -95,7 +97,11 @@ class Plane {
   // empty for parallel, coincident and opposite planes.
   bool Intersects(const Plane& other) const;
   PlaneIntersection Intersection(const Plane& other) const;
-  // Intersects / Intersection with a Triangle3D come with the 3D triangle.
+  // The triangle's cut by this plane (Triangle3D::Intersection with a plane):
+  // a Point3D or a LineSegment3D; nothing for a triangle lying in the plane
+  // or met only at vertices.
+  bool Intersects(const Triangle3D& triangle) const;
+  PlaneIntersection Intersection(const Triangle3D& triangle) const;
 
   // Normals equal, or opposite, within the tolerance, and the offsets
   // normal . origin agree along the matching normal: a plane equals itself

@@ -1,0 +1,129 @@
+// Per-call cost of Polygon3D::Contains (star-shaped polygons of random radii in
+// a tilted plane, queried at points of that plane inside and around them, and
+// far off it) and of the triangle-triangle intersection (pairs that cross and
+// pairs that do not).
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstddef>
+#include <random>
+#include <vector>
+
+#include "kelvra/polygon3d.h"
+#include "kelvra/triangle3d.h"
+
+namespace {
+
+using kelvra::Point3D;
+using kelvra::Polygon3D;
+using kelvra::Triangle3D;
+using kelvra::Vector3D;
+
+constexpr double kPi = 3.14159265358979323846;
+
+// A rigid motion that tilts the XY plane while keeping its normal's z
+// component dominant and positive, so counter-clockwise rings stay so.
+Point3D Tilted(double x, double y) {
+  const Vector3D k = Vector3D(1, 2, 3).Normalize();
+  const double angle = 0.7;
+  const Vector3D v(x, y, 0);
+  const Vector3D r = v * std::cos(angle) + k.Cross(v) * std::sin(angle) +
+                     k * (k.Dot(v) * (1 - std::cos(angle)));
+  return Point3D(r) + Vector3D(5, -2, 3);
+}
+
+Polygon3D Star(std::size_t n) {
+  std::mt19937_64 rng(20240612 + n);
+  std::uniform_real_distribution<double> radius(50.0, 100.0);
+  std::vector<Point3D> ring;
+  ring.reserve(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const double a = 2 * kPi * static_cast<double>(i) / static_cast<double>(n);
+    const double r = radius(rng);
+    ring.push_back(Tilted(r * std::cos(a), r * std::sin(a)));
+  }
+  return Polygon3D::Make(ring);
+}
+
+std::vector<Point3D> Queries(bool far) {
+  std::mt19937_64 rng(7);
+  std::uniform_real_distribution<double> coord(-110.0, 110.0);
+  std::vector<Point3D> points;
+  for (int i = 0; i < 64; ++i) {
+    const Point3D p = Tilted(coord(rng), coord(rng));
+    points.push_back(far ? p + Vector3D(500, 500, 500) : p);
+  }
+  return points;
+}
+
+void Contains(benchmark::State& state, bool far) {
+  const Polygon3D polygon = Star(static_cast<std::size_t>(state.range(0)));
+  const std::vector<Point3D> queries = Queries(far);
+  std::size_t i = 0;
+  std::size_t inside = 0;
+  for (auto _ : state) {
+    inside += polygon.Contains(queries[i]) ? 1 : 0;
+    i = (i + 1) % queries.size();
+  }
+  benchmark::DoNotOptimize(inside);
+  state.counters["inside"] =
+      benchmark::Counter(static_cast<double>(inside), benchmark::Counter::kAvgIterations);
+}
+
+void BM_Polygon3DContains(benchmark::State& state) { Contains(state, false); }
+BENCHMARK(BM_Polygon3DContains)->Arg(16)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// Rejected by the bounding box before any projection.
+void BM_Polygon3DContainsFar(benchmark::State& state) { Contains(state, true); }
+BENCHMARK(BM_Polygon3DContainsFar)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+struct Pair {
+  Triangle3D a;
+  Triangle3D b;
+};
+
+// Random triangles in a unit cube, each paired with one that is made to
+// cross it (a copy turned through its centroid) or that lies apart.
+std::vector<Pair> Pairs(bool crossing) {
+  std::mt19937_64 rng(crossing ? 11 : 13);
+  std::uniform_real_distribution<double> coord(0.0, 1.0);
+  const auto point = [&] { return Point3D(coord(rng), coord(rng), coord(rng)); };
+  std::vector<Pair> pairs;
+  while (pairs.size() < 256) {
+    const Triangle3D a(point(), point(), point());
+    if (a.Area() < 0.05) continue;
+    const Point3D c = a.Centroid();
+    const Vector3D shift = crossing ? Vector3D(0, 0, 0) : Vector3D(3, 3, 3);
+    // Swap two coordinates about the centroid: the copy stands across a.
+    const auto turned = [&](const Point3D& p) {
+      const Vector3D d = p - c;
+      return c + Vector3D(d.x(), d.z(), d.y()) + shift;
+    };
+    const Triangle3D b(turned(a.A()), turned(a.B()), turned(a.C()));
+    if (crossing && !a.Intersects(b)) continue;
+    pairs.push_back({a, b});
+  }
+  return pairs;
+}
+
+void Intersect(benchmark::State& state, bool crossing) {
+  const std::vector<Pair> pairs = Pairs(crossing);
+  std::size_t i = 0;
+  std::size_t met = 0;
+  for (auto _ : state) {
+    const auto r = pairs[i].a.Intersection(pairs[i].b);
+    met += r.has_value() ? 1 : 0;
+    i = (i + 1) % pairs.size();
+  }
+  benchmark::DoNotOptimize(met);
+}
+
+void BM_TriangleTriangleCrossing(benchmark::State& state) { Intersect(state, true); }
+BENCHMARK(BM_TriangleTriangleCrossing)->Unit(benchmark::kMicrosecond);
+
+void BM_TriangleTriangleApart(benchmark::State& state) { Intersect(state, false); }
+BENCHMARK(BM_TriangleTriangleApart)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

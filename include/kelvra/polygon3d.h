@@ -1,0 +1,111 @@
+// A planar polygon with holes anywhere in space: an outer ring and hole
+// rings, stored open (the first vertex is not repeated) and read as closed,
+// the plane that carries them and the stored perimeter of the outer ring.
+// Make cleans the rings, keeps them coplanar, the outer ring counter-clockwise
+// and every hole clockwise (each seen from the positive end of its dominant
+// axis), and orients the plane so that its normal points to the side from
+// which the outer ring runs counter-clockwise. Nothing checks that holes lie
+// inside the outer ring or that a ring does not cross itself (IsSimple tells).
+#pragma once
+
+#include <cstddef>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "kelvra/line3d.h"
+#include "kelvra/line_segment3d.h"
+#include "kelvra/plane.h"
+#include "kelvra/point3d.h"
+#include "kelvra/polyline3d.h"
+#include "kelvra/ray3d.h"
+
+namespace kelvra {
+
+class Polygon3D {
+ public:
+  // The constructors copy what they are given and check nothing.
+  Polygon3D(const std::vector<Point3D>& outer, const Plane& plane, double perimeter);
+  Polygon3D(const std::vector<Point3D>& outer, const Plane& plane, double perimeter,
+            const std::vector<std::vector<Point3D>>& holes);
+  Polygon3D(const Polygon3D& other) = default;
+  Polygon3D& operator=(const Polygon3D& other) = default;
+  Polygon3D(Polygon3D&& other) noexcept = default;
+  Polygon3D& operator=(Polygon3D&& other) noexcept = default;
+
+  // remove_collinear of the points, then, in this order, std::runtime_error
+  // "cannot create polygon with less than 3 unique points; points are too
+  // close with <n> decimals precision", "cannot create polygon with
+  // non-coplanar points" and "cannot create polygon with points in anti
+  // clock-wise order". The plane has its origin at the first vertex and its
+  // first axis along the second vertex; the perimeter sums rounded edge
+  // lengths. A repeated closing vertex stays, as a zero-length closing edge.
+  static Polygon3D Make(const std::vector<Point3D>& points);
+  // Every ring cleaned of consecutive repeats, then of collinear points. The
+  // outer ring's errors as above; then per hole "cannot create hole with less
+  // than 3 unique points; points are too close with <n> decimals precision",
+  // "cannot create polygon holes non-coplanar points", "cannot create polygon
+  // holes in anti-clock-wise order" or "cannot create polygon holes that are
+  // not on the same plane as the outer loop".
+  static Polygon3D Make(const std::vector<Point3D>& outer,
+                        const std::vector<std::vector<Point3D>>& holes);
+
+  std::size_t Size() const { return outer_.size(); }
+  // An outer vertex; throws std::out_of_range "Index out of range".
+  const Point3D& operator[](int i) const;
+  std::vector<Point3D> ToPoints() { return outer_; }
+  // The closed outer ring; valid while this polygon lives unchanged.
+  SegmentRange3D ToSegments() const { return {&outer_, true}; }
+  Plane GetPlane() const { return plane_; }
+  // The stored length of the closed outer ring.
+  double Perimeter() const { return perimeter_; }
+
+  // Signed about the plane's normal: the outer ring's area plus the
+  // (negative) areas of the holes.
+  double Area() const;
+  // Area centroid with the holes taken out. Throws std::runtime_error
+  // "centroid of a polygon with zero area" when the total area is within the
+  // tolerance of 0, and the errors of centroid() for a degenerate ring.
+  Point3D Centroid() const;
+  // No ring crosses itself in the world plane of the normal's dominant axis;
+  // rings are not tested against each other.
+  bool IsSimple() const;
+  // On the plane and on an edge of a ring, tested in the plane's coordinates.
+  bool IsOnBoundary(const Point3D& p) const;
+  // In the box, on the plane, and inside the outer ring and not inside a
+  // hole in the plane's coordinates, boundaries included.
+  bool Contains(const Point3D& p) const;
+  // Make of the hull of the outer ring; the holes play no part.
+  Polygon3D ConvexHull();
+
+  // Ring sizes, then every vertex at the same index; neither the plane nor
+  // the perimeter is compared and no rotation of a ring is tried.
+  bool AlmostEquals(const Polygon3D& other, double tolerance) const;
+
+  // Not provided: each throws std::runtime_error "not implemented".
+  double DistanceTo(const Point3D& p) const;
+  bool Intersects(const Line3D& line) const;
+  bool Intersects(const Ray3D& ray) const;
+  bool Intersects(const LineSegment3D& segment) const;
+  PointIntersection3D Intersection(const Line3D& line) const;
+  PointIntersection3D Intersection(const Ray3D& ray) const;
+  PointIntersection3D Intersection(const LineSegment3D& segment) const;
+
+  // "POLYGON ((x y z, ..., first), (hole ...))", holes without vertices left
+  // out; "POLYGON EMPTY" without outer vertices (which is not read back).
+  std::string ToWkt() const;
+  static Polygon3D FromWkt(const std::string& wkt);
+  static Polygon3D FromFile(const std::string& path);
+  void ToFile(const std::string& path) const;
+
+ private:
+  std::vector<Point3D> outer_;
+  std::vector<std::vector<Point3D>> holes_;
+  Plane plane_;
+  double perimeter_;
+};
+
+bool operator==(const Polygon3D& a, const Polygon3D& b);
+std::ostream& operator<<(std::ostream& os, const Polygon3D& polygon);
+
+}  // namespace kelvra

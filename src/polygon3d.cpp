@@ -1,0 +1,208 @@
+#include "kelvra/polygon3d.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <utility>
+
+#include "kelvra/bbox3d.h"
+#include "kelvra/calc_utils3d.h"
+#include "kelvra/constants.h"
+#include "kelvra/kelvra_log.h"
+#include "kelvra/line_segment2d.h"
+#include "kelvra/polygon2d.h"
+#include "kelvra/utils.h"
+#include "shape_twins.h"
+
+namespace kelvra {
+
+namespace {
+
+using Ring = std::vector<Point3D>;
+
+constexpr char kTooFewOuter[] =
+    "cannot create polygon with less than 3 unique points; points are too close with ";
+
+// The outer ring's checks shared by both factories, in their order.
+void require_outer(const Ring& ring) {
+  if (ring.size() < 3) throw shape_twins::too_few_points(kTooFewOuter);
+  if (!are_coplanar(ring)) {
+    throw std::runtime_error("cannot create polygon with non-coplanar points");
+  }
+  if (!are_ccw(ring)) {
+    throw std::runtime_error("cannot create polygon with points in anti clock-wise order");
+  }
+}
+
+// The plane of the first three vertices, origin at the first and first axis
+// towards the second. When the second vertex is a reflex corner that plane
+// faces the side from which the ring runs clockwise, and measures and point
+// tests in it would see a negative area and a clockwise ring; its normal is
+// then reversed (and with it the second axis).
+Plane plane_of(const Ring& ring) {
+  const Plane plane = Plane::From3Points(ring[0], ring[1], ring[2]);
+  if (signed_area(ring, plane) >= 0.0) return plane;
+  return Plane(ring[0], ring[1] - ring[0], ring[0] - ring[2]);
+}
+
+// The 2D polygon of the rings in the plane's coordinates; Polygon2D::Make's
+// errors pass through.
+Polygon2D flattened(const Plane& plane, const Ring& outer, const std::vector<Ring>& holes) {
+  const auto flat = [&](const Ring& ring) {
+    std::vector<Point2D> out;
+    out.reserve(ring.size());
+    for (const Point3D& p : ring) out.push_back(plane.ProjectInto(p));
+    return out;
+  };
+  std::vector<std::vector<Point2D>> flat_holes;
+  flat_holes.reserve(holes.size());
+  for (const Ring& hole : holes) flat_holes.push_back(flat(hole));
+  return Polygon2D::Make(flat(outer), flat_holes);
+}
+
+// Whether the closed ring, with coordinate `dropped` left out, crosses itself.
+bool crosses_itself(const Ring& ring, Axis dropped) {
+  std::vector<Point2D> flat;
+  flat.reserve(ring.size());
+  for (const Point3D& p : ring) {
+    const auto [u, v] = world_plane_coords(p, dropped);
+    flat.emplace_back(u, v);
+  }
+  std::vector<LineSegment2D> edges;
+  edges.reserve(flat.size());
+  for (std::size_t i = 0; i < flat.size(); ++i) {
+    edges.push_back(LineSegment2D::Make(flat[i], flat[(i + 1) % flat.size()]));
+  }
+  return has_intersections(edges);
+}
+
+}  // namespace
+
+Polygon3D::Polygon3D(const Ring& outer, const Plane& plane, double perimeter)
+    : outer_(outer), plane_(plane), perimeter_(perimeter) {}
+
+Polygon3D::Polygon3D(const Ring& outer, const Plane& plane, double perimeter,
+                     const std::vector<Ring>& holes)
+    : outer_(outer), holes_(holes), plane_(plane), perimeter_(perimeter) {}
+
+Polygon3D Polygon3D::Make(const Ring& points) {
+  Ring ring = remove_collinear(points);
+  require_outer(ring);
+  const Plane plane = plane_of(ring);
+  const double perimeter = shape_twins::ring_perimeter(ring);
+  return {ring, plane, perimeter};
+}
+
+Polygon3D Polygon3D::Make(const Ring& outer, const std::vector<Ring>& holes) {
+  Ring ring = shape_twins::clean_ring(outer);
+  require_outer(ring);
+  const Plane plane = plane_of(ring);
+  std::vector<Ring> cleaned;
+  cleaned.reserve(holes.size());
+  for (const Ring& hole : holes) {
+    Ring h = shape_twins::clean_ring(hole);
+    if (h.size() < 3) {
+      throw shape_twins::too_few_points(
+          "cannot create hole with less than 3 unique points; points are too close with ");
+    }
+    if (!are_coplanar(h))
+      throw std::runtime_error("cannot create polygon holes non-coplanar points");
+    if (!are_cw(h))
+      throw std::runtime_error("cannot create polygon holes in anti-clock-wise order");
+    if (!std::all_of(h.begin(), h.end(), [&](const Point3D& p) { return plane.Contains(p); })) {
+      throw std::runtime_error(
+          "cannot create polygon holes that are not on the same plane as the outer loop");
+    }
+    cleaned.push_back(std::move(h));
+  }
+  const double perimeter = shape_twins::ring_perimeter(ring);
+  return {ring, plane, perimeter, cleaned};
+}
+
+const Point3D& Polygon3D::operator[](int i) const {
+  shape_twins::require_index(i, outer_.size());
+  return outer_[static_cast<std::size_t>(i)];
+}
+
+double Polygon3D::Area() const {
+  return shape_twins::rings_area(outer_, holes_,
+                                 [&](const Ring& r) { return signed_area(r, plane_); });
+}
+
+Point3D Polygon3D::Centroid() const {
+  return shape_twins::rings_centroid(
+      outer_, holes_, [&](const Ring& r) { return signed_area(r, plane_); },
+      [&](const Ring& r) { return centroid(r, plane_); });
+}
+
+bool Polygon3D::IsSimple() const {
+  const Axis dropped = plane_.normal().DominantAxis();
+  if (crosses_itself(outer_, dropped)) return false;
+  for (const Ring& hole : holes_) {
+    if (crosses_itself(hole, dropped)) return false;
+  }
+  return true;
+}
+
+bool Polygon3D::IsOnBoundary(const Point3D& p) const {
+  if (!plane_.Contains(p)) return false;
+  return flattened(plane_, outer_, holes_).IsOnBoundary(plane_.ProjectInto(p));
+}
+
+bool Polygon3D::Contains(const Point3D& p) const {
+  if (!BBox3D(*this).Contains(p) || !plane_.Contains(p)) return false;
+  return flattened(plane_, outer_, holes_).Contains(plane_.ProjectInto(p));
+}
+
+Polygon3D Polygon3D::ConvexHull() {
+  Ring hull;
+  for (const std::size_t i : convex_hull_indices(outer_)) hull.push_back(outer_[i]);
+  return Make(hull);
+}
+
+bool Polygon3D::AlmostEquals(const Polygon3D& other, double tolerance) const {
+  return shape_twins::same_rings(outer_, holes_, other.outer_, other.holes_, tolerance);
+}
+
+double Polygon3D::DistanceTo(const Point3D&) const { shape_twins::throw_not_implemented(); }
+bool Polygon3D::Intersects(const Line3D&) const { shape_twins::throw_not_implemented(); }
+bool Polygon3D::Intersects(const Ray3D&) const { shape_twins::throw_not_implemented(); }
+bool Polygon3D::Intersects(const LineSegment3D&) const { shape_twins::throw_not_implemented(); }
+PointIntersection3D Polygon3D::Intersection(const Line3D&) const {
+  shape_twins::throw_not_implemented();
+}
+PointIntersection3D Polygon3D::Intersection(const Ray3D&) const {
+  shape_twins::throw_not_implemented();
+}
+PointIntersection3D Polygon3D::Intersection(const LineSegment3D&) const {
+  shape_twins::throw_not_implemented();
+}
+
+// A hole without vertices has no first vertex to close it with; only the
+// unchecked constructors make one, and it is left out.
+std::string Polygon3D::ToWkt() const {
+  const auto empty = [](const Ring& hole) { return hole.empty(); };
+  if (std::none_of(holes_.begin(), holes_.end(), empty)) {
+    return shape_twins::polygon_wkt(outer_, holes_);
+  }
+  std::vector<Ring> written;
+  std::remove_copy_if(holes_.begin(), holes_.end(), std::back_inserter(written), empty);
+  return shape_twins::polygon_wkt(outer_, written);
+}
+
+Polygon3D Polygon3D::FromWkt(const std::string& wkt) {
+  return wkt::read_or_fail_std(
+      [&] { return shape_twins::polygon_from_wkt<Polygon3D, Point3D>(wkt); },
+      [](const char* message) { KELVRA_LOG(ERROR) << message; });
+}
+
+KELVRA_DEFINE_FILE_IO(Polygon3D)
+
+bool operator==(const Polygon3D& a, const Polygon3D& b) {
+  return a.AlmostEquals(b, DOUBLE_EPSILON);
+}
+
+std::ostream& operator<<(std::ostream& os, const Polygon3D& polygon) {
+  return os << polygon.ToWkt();
+}
+
+}  // namespace kelvra

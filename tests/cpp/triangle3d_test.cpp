@@ -1,0 +1,331 @@
+#include "kelvra/triangle3d.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+#include <stdexcept>
+#include <tuple>
+#include <variant>
+
+#include "kelvra/bbox3d.h"
+#include "linear3d_test_support.h"
+#include "test_support.h"
+
+namespace kelvra {
+namespace {
+
+using testing::captured_stderr;
+using testing::error_of;
+using testing::ExpectPoint;
+using testing::LineThrough;
+using testing::PrecisionGuard;
+
+// T of the cases below: the right triangle with legs 4 along x and y.
+Triangle3D T() { return Triangle3D::Make({0, 0, 0}, {4, 0, 0}, {0, 4, 0}); }
+
+void ExpectVector(const Vector3D& v, const Vector3D& expected) {
+  EXPECT_NEAR(v.x(), expected.x(), 1e-9);
+  EXPECT_NEAR(v.y(), expected.y(), 1e-9);
+  EXPECT_NEAR(v.z(), expected.z(), 1e-9);
+}
+
+void ExpectPointResult(const ShapeIntersection3D& r, const Point3D& expected) {
+  ASSERT_TRUE(r.has_value()) << "empty, expected " << expected;
+  ASSERT_TRUE(std::holds_alternative<Point3D>(*r));
+  ExpectPoint(std::get<Point3D>(*r), expected);
+}
+
+// The segment from `from` to `to`, in this order.
+void ExpectSegmentResult(const ShapeIntersection3D& r, const Point3D& from, const Point3D& to) {
+  ASSERT_TRUE(r.has_value()) << "empty, expected " << from << " to " << to;
+  ASSERT_TRUE(std::holds_alternative<LineSegment3D>(*r));
+  const auto& s = std::get<LineSegment3D>(*r);
+  ExpectPoint(s.First(), from);
+  ExpectPoint(s.Last(), to);
+}
+
+TEST(Triangle3D, Measures) {
+  PrecisionGuard guard(3);
+  const Triangle3D t = T();
+  ExpectVector(t.AreaVector(), {0, 0, 8});
+  EXPECT_DOUBLE_EQ(t.Area(), 8);
+  ExpectVector(t.Normal(), {0, 0, 1});
+  EXPECT_DOUBLE_EQ(t.Perimeter(), 8 + 4 * std::sqrt(2.0));
+  ExpectPoint(t.Centroid(), {4.0 / 3, 4.0 / 3, 0});
+  const auto [u, v] = t.ToAxis();
+  ExpectVector(u, {4, 0, 0});
+  ExpectVector(v, {0, 4, 0});
+  EXPECT_DOUBLE_EQ(t.SignedArea({0, 0, 1}), 8);
+  EXPECT_DOUBLE_EQ(t.SignedArea({0, 0, -2}), -16);
+  EXPECT_TRUE(t.IsCCW({0, 0, 1}));
+  EXPECT_FALSE(t.IsCCW({1, 0, 0}));  // the product is exactly 0
+  EXPECT_FALSE(t.IsCCW({0, 0, -1}));
+  const Plane plane = t.ToPlane();
+  ExpectPoint(plane.origin(), {0, 0, 0});
+  ExpectVector(plane.normal(), {0, 0, 1});
+  ExpectVector(plane.axis_u(), {1, 0, 0});
+  const BBox3D box(t);
+  ExpectPoint(box.min(), {0, 0, 0});
+  ExpectPoint(box.max(), {4, 4, 0});
+  const BBox3D tie(Triangle3D({0, 0, 0}, {4, 0.0009, 0}, {0, 4, -0.0009}));
+  ExpectPoint(tie.min(), {0, 0, 0});
+  ExpectPoint(tie.max(), {4, 4, 0});
+}
+
+TEST(Triangle3D, MakeRefusesOnlyARepeatedNeighbour) {
+  PrecisionGuard guard(3);
+  EXPECT_EQ(error_of([] {
+              Triangle3D::Make({0, 0, 0}, {0, 0, 0}, {1, 1, 1});
+            }),
+            "points POINT (0 0 0), POINT (0 0 0), POINT (1 1 1) are too close with 3 decimals "
+            "precision");
+  EXPECT_EQ(error_of([] {
+              Triangle3D::Make({0, 0, 0}, {1, 1, 1}, {1, 1, 1.0004});
+            }),
+            "points POINT (0 0 0), POINT (1 1 1), POINT (1 1 1) are too close with 3 decimals "
+            "precision");
+  EXPECT_EQ(error_of([] { Triangle3D::Make({0, 0, 0}, {1, 1, 1}, {2, 2, 2}); }), "no exception");
+  EXPECT_EQ(error_of([] { Triangle3D::Make({0, 0, 0}, {1, 1, 1}, {0, 0, 0}); }), "no exception");
+}
+
+TEST(Triangle3D, LocateAndInterpolate) {
+  PrecisionGuard guard(3);
+  const Triangle3D t = T();
+  const auto st = t.Location({1, 1, 0});
+  ASSERT_TRUE(st.has_value());
+  EXPECT_DOUBLE_EQ(std::get<0>(*st), 0.25);
+  EXPECT_DOUBLE_EQ(std::get<1>(*st), 0.25);
+  ExpectPoint(*t.Interpolate(0.25, 0.25), {1, 1, 0});
+  EXPECT_FALSE(t.Location({1, 1, 1}).has_value());  // off the plane
+  EXPECT_FALSE(t.Location({3, 3, 0}).has_value());  // s + t = 1.5
+  ExpectPoint(*t.Interpolate(1.0005, 0), {4.002, 0, 0});
+  // A tilted triangle: Location and Interpolate are inverse.
+  const Triangle3D tilted = Triangle3D::Make({1, 2, 3}, {4, 0, 5}, {0, 5, 7});
+  for (const auto& [s, u] : {std::pair{0.1, 0.2}, std::pair{0.5, 0.5}, std::pair{0.0, 1.0}}) {
+    const auto back = tilted.Location(*tilted.Interpolate(s, u));
+    ASSERT_TRUE(back.has_value());
+    EXPECT_NEAR(std::get<0>(*back), s, 1e-12);
+    EXPECT_NEAR(std::get<1>(*back), u, 1e-12);
+  }
+}
+
+TEST(Triangle3D, InterpolateOutsideLogsAndGivesNothing) {
+  PrecisionGuard guard(3);
+  std::optional<Point3D> r;
+  const std::string log = captured_stderr([&] { r = T().Interpolate(0.5, 0.6); });
+  EXPECT_FALSE(r.has_value());
+  EXPECT_EQ(testing::log_lines(log, 'E'), 1);
+  EXPECT_NE(log.find("(s, t) = (0.5, 0.6) are not within boundaries [0, 1]"), std::string::npos);
+  EXPECT_NE(log.find("triangle3d.cpp"), std::string::npos);
+}
+
+TEST(Triangle3D, Contains) {
+  PrecisionGuard guard(3);
+  const Triangle3D t = T();
+  EXPECT_TRUE(t.Contains({1, 1, 0.0005}));
+  EXPECT_TRUE(t.Contains({2, 2, 0}));  // on the hypotenuse
+  EXPECT_FALSE(t.Contains({1, 1, 0.002}));
+  EXPECT_FALSE(t.Contains({3, 3, 0}));
+  EXPECT_FALSE(t.Contains({4.002, 0, 0}));  // located, but outside the box
+}
+
+// A triangle whose third vertex repeats the first passes Make; its plane
+// cannot be made, which used to make Location and Contains throw "zero length
+// axis v". Like a collinear triangle it now locates no point.
+TEST(Triangle3D, DegenerateTrianglesLocateNothing) {
+  PrecisionGuard guard(3);
+  const Triangle3D folded = Triangle3D::Make({0, 0, 0}, {1, 1, 1}, {0, 0, 0});
+  const Triangle3D collinear = Triangle3D::Make({0, 0, 0}, {1, 1, 1}, {2, 2, 2});
+  const Triangle3D repeated({0, 0, 0}, {0, 0, 0}, {1, 1, 1});  // unchecked
+  for (const Triangle3D& t : {folded, collinear, repeated}) {
+    SCOPED_TRACE(t.ToWkt());
+    for (const Point3D& p : {Point3D(0, 0, 0), Point3D(0.5, 0.5, 0.5), Point3D(1, 1, 1)}) {
+      EXPECT_FALSE(t.Location(p).has_value());
+      EXPECT_FALSE(t.Contains(p));
+    }
+  }
+  EXPECT_EQ(error_of([&] { folded.ToPlane(); }), "zero length axis v");
+  EXPECT_EQ(error_of([&] { repeated.ToPlane(); }), "zero length axis u");
+  // The collinear triangle's plane is NaN: nothing meets it, nothing throws.
+  EXPECT_FALSE(collinear.Intersects(LineThrough({0, 1, 0}, {1, 0, 1})));
+  EXPECT_FALSE(collinear.Intersects(Plane::XY()));
+  EXPECT_FALSE(collinear.Intersects(T()));
+  EXPECT_FALSE(T().Intersects(collinear));
+}
+
+TEST(Triangle3D, CrossingsWithLinesRaysAndSegments) {
+  PrecisionGuard guard(3);
+  const Triangle3D t = T();
+  ExpectPointResult(t.Intersection(LineThrough({1, 1, 5}, {1, 1, -5})), {1, 1, 0});
+  EXPECT_TRUE(t.Intersects(LineThrough({1, 1, 5}, {1, 1, -5})));
+  EXPECT_FALSE(t.Intersection(LineThrough({5, 5, 1}, {5, 5, -1})).has_value());
+  // A line in the triangle's plane crosses it but is not reported.
+  EXPECT_FALSE(t.Intersects(LineThrough({-1, 1, 0}, {5, 1, 0})));
+  EXPECT_FALSE(t.Intersection(Ray3D::Make({1, 1, 5}, {0, 0, 1})).has_value());
+  ExpectPointResult(t.Intersection(Ray3D::Make({1, 1, 5}, {0, 0, -1})), {1, 1, 0});
+  EXPECT_FALSE(t.Intersects(LineSegment3D::Make({1, 1, 5}, {1, 1, 1})));
+  ExpectPointResult(t.Intersection(LineSegment3D::Make({1, 1, 5}, {1, 1, -1})), {1, 1, 0});
+  // On the hypotenuse, within the tolerance of the boundary.
+  ExpectPointResult(t.Intersection(LineThrough({2, 2, 1}, {2, 2, -1})), {2, 2, 0});
+  EXPECT_EQ(error_of([&] {
+              t.Intersection(LineSegment3D({1, 1, 1}, {1, 1, 1.0004}));
+            }),
+            "point POINT (1 1 1) and POINT (1 1 1) are too close with 3 decimals precision");
+}
+
+TEST(Triangle3D, CutByAPlane) {
+  PrecisionGuard guard(3);
+  const Triangle3D t = T();
+  const Plane y1 = Plane::FromOriginAndNormal({1, 1, -1}, {0, -1, 0});
+  // Ends by increasing distance from (0, 1, 0), the cut line's point nearest
+  // the world origin.
+  ExpectSegmentResult(t.Intersection(y1), {0, 1, 0}, {3, 1, 0});
+  EXPECT_TRUE(t.Intersects(y1));
+  const PlaneIntersection from_plane = y1.Intersection(t);
+  ASSERT_TRUE(from_plane.has_value());
+  ASSERT_EQ(from_plane->index(), 2u);
+  EXPECT_EQ(std::get<LineSegment3D>(*from_plane), LineSegment3D::Make({0, 1, 0}, {3, 1, 0}));
+  EXPECT_TRUE(y1.Intersects(t));
+  // Coplanar, through a vertex only, through an edge: nothing.
+  for (const Plane& p : {Plane::XY(), Plane::FromOriginAndNormal({4, 0, 0}, {1, 0, 0}), Plane::ZX(),
+                         Plane::FromOriginAndNormal({0, 0, 3}, {0, 0, -1})}) {
+    SCOPED_TRACE(p.normal().ToWkt());
+    EXPECT_FALSE(t.Intersection(p).has_value());
+    EXPECT_FALSE(t.Intersects(p));
+    EXPECT_FALSE(p.Intersection(t).has_value());
+    EXPECT_FALSE(p.Intersects(t));
+  }
+  // A tilted cut: x + y + z = 2 meets T from (2, 0, 0) to (0, 2, 0).
+  const Plane tilted = Plane::FromOriginAndNormal({2, 0, 0}, {1, 1, 1});
+  const auto r = t.Intersection(tilted);
+  ASSERT_TRUE(r && std::holds_alternative<LineSegment3D>(*r));
+  EXPECT_EQ(std::get<LineSegment3D>(*r), LineSegment3D::Make({2, 0, 0}, {0, 2, 0}));
+  EXPECT_EQ(error_of([] {
+              Triangle3D({0, 0, 0}, {1, 1, 1}, {0, 0, 0}).Intersects(Plane::XY());
+            }),
+            "zero length axis v");
+}
+
+TEST(Triangle3D, TrianglesMeetInTheOverlapOfTheirCuts) {
+  PrecisionGuard guard(3);
+  const Triangle3D t = T();
+  ExpectSegmentResult(t.Intersection(Triangle3D::Make({1, 1, -1}, {3, 1, -1}, {2, 1, 2})),
+                      {4.0 / 3, 1, 0}, {8.0 / 3, 1, 0});
+  ExpectSegmentResult(t.Intersection(Triangle3D::Make({2, 1, -1}, {4, 1, -1}, {3, 1, 2})),
+                      {7.0 / 3, 1, 0}, {3, 1, 0});
+  const Triangle3D far = Triangle3D::Make({5, 1, -1}, {7, 1, -1}, {6, 1, 2});
+  EXPECT_FALSE(t.Intersection(far).has_value());
+  EXPECT_FALSE(t.Intersects(far));
+  // Coplanar triangles and a triangle touching T's plane at a vertex only.
+  EXPECT_FALSE(t.Intersects(Triangle3D::Make({1, 1, 0}, {2, 1, 0}, {1, 2, 0})));
+  EXPECT_FALSE(t.Intersects(Triangle3D::Make({1, 1, 0}, {2, 1, 1}, {1, 2, 1})));
+}
+
+// The cuts' ends are ordered by distance from the common line's point nearest
+// the world origin, so when that point lies inside a cut the two cuts can run
+// opposite ways. Here the common line is the x axis and that point is the
+// origin; T1 lies in z = 0 with its cut [lo1, hi1], T2 in y = 0 with its cut
+// [lo2, hi2]. Every pairing must give the true overlap, in both call orders.
+TEST(Triangle3D, EveryPairingOfTheCutsGivesTheTrueOverlap) {
+  PrecisionGuard guard(3);
+  const auto in_xy = [](double lo, double hi) {
+    return Triangle3D::Make({2 * lo, -1, 0}, {2 * hi, -1, 0}, {0, 1, 0});
+  };
+  const auto in_zx = [](double lo, double hi) {
+    return Triangle3D::Make({2 * lo, 0, -1}, {2 * hi, 0, -1}, {0, 0, 1});
+  };
+  struct Case {
+    double lo1, hi1, lo2, hi2;
+  } cases[] = {
+      {-1.5, 2.5, -2, 1},  // the cuts run opposite ways, ends A and C inside
+      {-2, 1, -1.5, 2.5},  // ... ends D and B inside
+      {1, 3, 2, 4},        // same way, beyond the origin
+      {-3, -1, -2, 2},     // straddling the origin
+      {-1, 1, -3, 3},      // one within the other
+      {-3, 3, -1, 1},      //
+      {-0.5, 3, -3, 0.5},  //
+      {0.5, 2, -2, -0.5},  // apart across the origin
+      {1, 2, 3, 4},        // apart on one side
+      {1, 2, 2, 3},        // meeting end to end
+      {-2, 1, 1, 3},       //
+      {-2, -1, -1, 0.5},   //
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message()
+                 << "[" << c.lo1 << ", " << c.hi1 << "] and [" << c.lo2 << ", " << c.hi2 << "]");
+    const Triangle3D t1 = in_xy(c.lo1, c.hi1);
+    const Triangle3D t2 = in_zx(c.lo2, c.hi2);
+    const double lo = std::max(c.lo1, c.lo2);
+    const double hi = std::min(c.hi1, c.hi2);
+    for (const ShapeIntersection3D& r : {t1.Intersection(t2), t2.Intersection(t1)}) {
+      if (hi < lo) {
+        EXPECT_FALSE(r.has_value());
+      } else if (hi == lo) {
+        ExpectPointResult(r, {lo, 0, 0});
+      } else {
+        ASSERT_TRUE(r && std::holds_alternative<LineSegment3D>(*r));
+        EXPECT_EQ(std::get<LineSegment3D>(*r), LineSegment3D::Make({lo, 0, 0}, {hi, 0, 0}))
+            << std::get<LineSegment3D>(*r);
+      }
+    }
+    EXPECT_EQ(t1.Intersects(t2), hi >= lo);
+    EXPECT_EQ(t2.Intersects(t1), hi >= lo);
+  }
+}
+
+TEST(Triangle3D, PairingExampleRunsAlongThisTrianglesCut) {
+  PrecisionGuard guard(3);
+  const Triangle3D a = Triangle3D::Make({-3, -1, 0}, {5, -1, 0}, {0, 1, 0});
+  const Triangle3D b = Triangle3D::Make({-3, 0, -1}, {3, 0, -1}, {-1, 0, 1});
+  ExpectSegmentResult(a.Intersection(b), {-1.5, 0, 0}, {1, 0, 0});
+  ExpectSegmentResult(b.Intersection(a), {1, 0, 0}, {-1.5, 0, 0});
+}
+
+TEST(Triangle3D, PolygonAndNotProvided) {
+  PrecisionGuard guard(3);
+  const Polygon3D p = T().ToPolygon();
+  EXPECT_EQ(p.Size(), 3u);
+  EXPECT_DOUBLE_EQ(p.Area(), 8);
+  EXPECT_EQ(error_of([] {
+              Triangle3D::Make({0, 0, 0}, {0, 4, 0}, {4, 0, 0}).ToPolygon();
+            }),
+            "cannot create polygon with points in anti clock-wise order");
+  EXPECT_EQ(error_of([] { T().DistanceTo({0, 0, 0}); }), "not implemented");
+}
+
+TEST(Triangle3D, Equality) {
+  PrecisionGuard guard(3);
+  EXPECT_EQ(T(), Triangle3D({0, 0, 0.0004}, {4, 0, 0}, {0, 4, 0}));
+  EXPECT_FALSE(T() == Triangle3D({4, 0, 0}, {0, 4, 0}, {0, 0, 0}));
+  EXPECT_FALSE(T().AlmostEquals(Triangle3D({0, 0, 0}, {4, 0, 0}, {0, 4.05, 0}), 0.01));
+  EXPECT_TRUE(T().AlmostEquals(Triangle3D({0, 0, 0}, {4, 0, 0}, {0, 4.05, 0}), 0.1));
+}
+
+TEST(Triangle3D, WritesAndReadsItsWkt) {
+  PrecisionGuard guard(3);
+  EXPECT_EQ(T().ToWkt(), "TRIANGLE (0 0 0, 4 0 0, 0 4 0)");
+  std::ostringstream os;
+  os << Triangle3D({1.23456, 0.00049, 0}, {4, 0, 0}, {0, 4, 0});
+  EXPECT_EQ(os.str(), "TRIANGLE (1.235 0 0, 4 0 0, 0 4 0)");
+  EXPECT_EQ(Triangle3D::FromWkt("triangle(0 0 0,4 0 0,0 4 0)"), T());
+  for (const char* text :
+       {"TRIANGLE (0 0 0, 4 0 0)", "TRIANGLE ()", "TRIANGLE (0 0, 4 0, 0 4)",
+        "TRIANGLE (0 0 0, 4 0 0, 0 4 0, 1 1 1)", "TRIANGLE ((0 0 0, 4 0 0, 0 4 0))",
+        "TRIANGLE (0 0 0, 0 0 0, 1 1 1)", "POLYGON (0 0 0, 4 0 0, 0 4 0)"}) {
+    testing::ExpectWktRejected<Triangle3D>(text, "triangle3d.cpp");
+  }
+}
+
+class Triangle3DFiles : public testing::TempDir {};
+
+TEST_F(Triangle3DFiles, RoundTripAndBadPaths) {
+  PrecisionGuard guard(3);
+  T().ToFile(path("t.wkt"));
+  EXPECT_EQ(Triangle3D::FromFile(path("t.wkt")), T());
+  testing::ExpectBadPath(T(), path("none/t.wkt"));
+}
+
+}  // namespace
+}  // namespace kelvra
