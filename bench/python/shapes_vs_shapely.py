@@ -97,6 +97,17 @@ def kv_segments(segments):
 # ---- rows ---------------------------------------------------------------------
 
 
+def polygon_rows(polygon, polygon_sh, queries_kv, queries_sh):
+    """area, and contains of every query point, for a polygon of either dimension."""
+    name = f"{type(polygon).__name__}.%s, {len(polygon)} vertices"
+    return [
+        (name % "area", polygon.area, lambda: polygon_sh.area),
+        (name % "contains" + f", {len(queries_kv)} points",
+         lambda: [polygon.contains(q) for q in queries_kv],
+         lambda: [polygon_sh.contains(q) for q in queries_sh]),
+    ]
+
+
 def rows(rng, queries_n):
     """(name, _kelvra job, shapely job) for every row."""
     out = []
@@ -138,11 +149,7 @@ def rows(rng, queries_n):
     for n in (64, 1000):
         ring = star(n, rng)
         polygon = kv.Polygon2D.make([P(*c) for c in ring])
-        polygon_sh = shapely.Polygon(ring)
-        out.append((f"Polygon2D.area, {n} vertices", polygon.area, lambda s=polygon_sh: s.area))
-        out.append((f"Polygon2D.contains, {n} vertices, {queries_n} points",
-                    lambda p=polygon: [p.contains(q) for q in queries_kv],
-                    lambda s=polygon_sh: [s.contains(q) for q in queries_sh]))
+        out += polygon_rows(polygon, shapely.Polygon(ring), queries_kv, queries_sh)
         prepared = shapely.Polygon(ring)
         shapely.prepare(prepared)
         out.append((f"  shapely prepared, vectorised contains_xy",
@@ -196,11 +203,7 @@ def rows_3d(rng, queries_n):
     for n in (64, 1000):
         ring = lift(star(n, rng))
         polygon = kv.Polygon3D.make([Q(*c) for c in ring])
-        polygon_sh = shapely.Polygon(ring)
-        out.append((f"Polygon3D.area, {n} vertices", polygon.area, lambda s=polygon_sh: s.area))
-        out.append((f"Polygon3D.contains, {n} vertices, {queries_n} points",
-                    lambda p=polygon: [p.contains(q) for q in queries_kv],
-                    lambda s=polygon_sh: [s.contains(q) for q in queries_sh]))
+        out += polygon_rows(polygon, shapely.Polygon(ring), queries_kv, queries_sh)
 
     chain = lift(walk(1000, rng))
     polyline = kv.Polyline3D.make([Q(*c) for c in chain])
