@@ -1,8 +1,10 @@
 #include "bind_common.h"
+#include "bind_results.h"
 #include "kelvra/line3d.h"
 #include "kelvra/line_segment3d.h"
 #include "kelvra/plane.h"
 #include "kelvra/ray3d.h"
+#include "kelvra/triangle3d.h"
 
 namespace kelvra::python {
 
@@ -52,17 +54,23 @@ void bind_plane(py::module_& m) {
   def_tolerance_pair<P>(cls);
 
   auto intersects = [](const P& s, const auto& o) { return s.Intersects(o); };
-  // The same conversion as any optional variant result: None or a new object
-  // of the held alternative (a point, or a line for two planes).
-  auto intersection = [](const P& s, const auto& o) { return optional_point(s.Intersection(o)); };
+  // None or a new object of the held alternative: a point, a line for two
+  // planes, a point or a segment for a triangle.
+  auto intersection = [](const P& s, const auto& o) {
+    return opt_variant_to_py(s.Intersection(o));
+  };
   def_linear_overloads(cls, "intersects", intersects);
   cls.def(
       "intersects", [=](const P& s, const P& o) { return intersects(s, o); }, py::arg("other"));
-  // intersects(triangle: Triangle3D) belongs here, with the 3D triangle.
+  cls.def(
+      "intersects", [=](const P& s, const Triangle3D& t) { return intersects(s, t); },
+      py::arg("triangle"));
   def_linear_overloads(cls, "intersection", intersection);
   cls.def(
       "intersection", [=](const P& s, const P& o) { return intersection(s, o); }, py::arg("other"));
-  // intersection(triangle: Triangle3D) belongs here, with the 3D triangle.
+  cls.def(
+      "intersection", [=](const P& s, const Triangle3D& t) { return intersection(s, t); },
+      py::arg("triangle"));
   def_linear_overloads(cls, "is_parallel",
                        [](const P& s, const auto& o) { return s.IsParallel(o); });
   def_linear_overloads(cls, "is_coplanar",
