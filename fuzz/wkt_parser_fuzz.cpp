@@ -3,7 +3,6 @@
 // precisions and recognised again: that keeps its dimension and its kind,
 // except that a two-point polyline comes back as a segment.
 #include <string>
-#include <typeinfo>
 
 #include "fuzz_driver.h"
 #include "kelvra/wkt_parser.h"
@@ -11,17 +10,7 @@
 namespace {
 
 using kelvra::WktParser;
-
-template <class Body>
-void never_throws(const char* what, Body&& body) {
-  try {
-    body();
-  } catch (const std::exception& e) {
-    kelvra::fuzz::bug(std::string(what) + " threw " + typeid(e).name() + ": " + e.what());
-  } catch (...) {
-    kelvra::fuzz::bug(std::string(what) + " threw an exception that is not a std::exception");
-  }
-}
+using kelvra::fuzz::never_throws;
 
 constexpr std::size_t kKinds = 9;  // alternatives per dimension
 constexpr std::size_t kSegment = 4;
@@ -32,16 +21,16 @@ constexpr std::size_t kPolyline = 5;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text = kelvra::fuzz::text_of(data, size);
   WktParser::Shape shape;
-  never_throws("FromWkt", [&] { shape = WktParser::FromWkt(text); });
+  never_throws([&] { shape = WktParser::FromWkt(text); });
   if (!shape) return 0;
   const std::size_t index = shape->index();
   if (index % kKinds == 8) kelvra::fuzz::bug("FromWkt read a collection");
   for (int precision : {3, 17, 400, -1}) {
     kelvra::DECIMAL_PRECISION = precision;
     std::string written;
-    never_throws("ToWkt", [&] { written = WktParser::ToWkt(shape); });
+    never_throws([&] { written = WktParser::ToWkt(shape); });
     WktParser::Shape again;
-    never_throws("FromWkt", [&] { again = WktParser::FromWkt(written); });
+    never_throws([&] { again = WktParser::FromWkt(written); });
     if (!again || again->index() == index) continue;
     const bool polyline_as_segment =
         index % kKinds == kPolyline && again->index() == index - (kPolyline - kSegment);
