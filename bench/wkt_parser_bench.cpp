@@ -13,11 +13,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "kelvra/wkt_parser.h"
 
 namespace {
@@ -168,32 +168,15 @@ BENCHMARK(BM_FromWkt)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RecordFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FromCharsFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Keeps each benchmark's real time per pass over the records, in ms.
-class Collector : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      const double to_ms = benchmark::GetTimeUnitMultiplier(benchmark::kMillisecond) /
-                           benchmark::GetTimeUnitMultiplier(run.time_unit);
-      std::string name = run.benchmark_name();
-      if (const auto cut = name.find("/real_time"); cut != std::string::npos) name.erase(cut);
-      times[name] = run.GetAdjustedRealTime() * to_ms;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  Collector collector;
+  kelvra::bench::TimeCollector collector;
   benchmark::RunSpecifiedBenchmarks(&collector);
   std::filesystem::remove(record_file());
-  const auto& t = collector.times;
-  if (!t.count("BM_FromCharsFloor")) return 0;
-  const double floor = t.at("BM_FromCharsFloor");
+  const double floor = collector.time("BM_FromCharsFloor");
+  if (floor <= 0) return 0;
   std::printf("\n%d mixed records (half 2D, half 3D):\n", kRecords);
   std::printf("%-34s %10s %14s %10s\n", "", "ms", "records/s", "x floor");
   const std::pair<const char*, const char*> rows[] = {
@@ -202,8 +185,8 @@ int main(int argc, char** argv) {
       {"BM_FromCharsFloor", "numbers alone, std::from_chars"},
   };
   for (const auto& [key, label] : rows) {
-    if (!t.count(key)) continue;
-    const double ms = t.at(key);
+    const double ms = collector.time(key);
+    if (ms <= 0) continue;
     std::printf("%-34s %10.1f %14.0f %10.1f\n", label, ms, kRecords / (ms / 1000), ms / floor);
   }
   benchmark::Shutdown();

@@ -282,3 +282,46 @@ struct CollectionTwin {
 };
 
 }  // namespace kelvra::detail
+
+// The members of collection class C, each over CollectionTwin<C>. A macro,
+// like KELVRA_DEFINE_FILE_IO, so that the log sites expand in C's own unit.
+#define KELVRA_COLLECTION_ADD(C, Code)                                    \
+  void C::Add(const std::variant_alternative_t<Code, C::Member>& value) { \
+    ::kelvra::detail::CollectionTwin<C>::add(*this, value);               \
+  }
+#define KELVRA_DEFINE_COLLECTION(C)                                                           \
+  C::C() = default;                                                                           \
+  C::C(const C& other) { ::kelvra::detail::CollectionTwin<C>::deep_copy(*this, other); }      \
+  C& C::operator=(const C& other) {                                                           \
+    if (this != &other) *this = C(other);                                                     \
+    return *this;                                                                             \
+  }                                                                                           \
+  C::C(C&& other) noexcept = default;                                                         \
+  C& C::operator=(C&& other) noexcept = default;                                              \
+  C::~C() { ::kelvra::detail::CollectionTwin<C>::dismantle(*this); }                          \
+  KELVRA_COLLECTION_ADD(C, 0)                                                                 \
+  KELVRA_COLLECTION_ADD(C, 1)                                                                 \
+  KELVRA_COLLECTION_ADD(C, 2)                                                                 \
+  KELVRA_COLLECTION_ADD(C, 3)                                                                 \
+  KELVRA_COLLECTION_ADD(C, 4)                                                                 \
+  KELVRA_COLLECTION_ADD(C, 5)                                                                 \
+  KELVRA_COLLECTION_ADD(C, 6)                                                                 \
+  KELVRA_COLLECTION_ADD(C, 7)                                                                 \
+  std::size_t C::Size() const { return entries_.size(); }                                     \
+  C::Member C::Get(std::size_t position) const {                                              \
+    return ::kelvra::detail::CollectionTwin<C>::get(*this, position);                         \
+  }                                                                                           \
+  bool C::AlmostEquals(const C& other, double tolerance) const {                              \
+    return ::kelvra::detail::CollectionTwin<C>::almost_equals(*this, other, tolerance);       \
+  }                                                                                           \
+  std::string C::ToWkt() const { return ::kelvra::detail::CollectionTwin<C>::to_wkt(*this); } \
+  C C::FromWkt(const std::string& wkt) {                                                      \
+    return ::kelvra::wkt::read_or_fail_std(                                                   \
+        [&] { return ::kelvra::detail::CollectionTwin<C>::from_wkt(wkt); },                   \
+        [](const char* message) { KELVRA_LOG(ERROR) << message; });                           \
+  }                                                                                           \
+  KELVRA_DEFINE_FILE_IO(C)                                                                    \
+  bool operator==(const C& a, const C& b) { return a.AlmostEquals(b, DOUBLE_EPSILON); }       \
+  std::ostream& operator<<(std::ostream& os, const C& collection) {                           \
+    return os << collection.ToWkt();                                                          \
+  }
