@@ -1,5 +1,16 @@
 // Members that every bound value class repeats, registered once here so the
 // per-class units only list what is their own, in their own order.
+//
+// The price of a call does not depend on the overload it reaches, and a new
+// binding unit has nothing to do for it beyond including this header first,
+// before anything that converts a library class: it brings the argument
+// caster of class_caster.h, and the module entry installs the direct dispatch
+// of overload_dispatch.h on every overloaded function once all units have
+// registered (so registration functions must not run after it). Overloads are
+// plain pybind11 definitions as before; those whose arguments are library
+// classes, lists of them, optionals of them or floats are dispatched
+// directly, any other overload as pybind11 does it. A class registered
+// module-local or given implicit conversions keeps pybind11's conversion.
 #pragma once
 
 #include <pybind11/pybind11.h>
@@ -9,6 +20,7 @@
 #include <string>
 #include <variant>
 
+#include "class_caster.h"
 #include "kelvra/constants.h"
 
 namespace kelvra::python {
