@@ -204,6 +204,18 @@ void def_linear_tail(Class& cls, const std::array<const char*, 3>& crossing_name
   def_linear_tail<Self, Line, Ray, Segment>(cls, crossing_names, [] {});
 }
 
+// name(line), name(ray), name(segment), in this order, each calling `member`
+// (a generic lambda over this object and the argument).
+template <class Self, class Line, class Ray, class Segment, class Class, class Member>
+void def_linear_overloads(Class& cls, const char* name, Member member) {
+  cls.def(
+      name, [member](const Self& s, const Line& o) { return member(s, o); }, py::arg("line"));
+  cls.def(
+      name, [member](const Self& s, const Ray& o) { return member(s, o); }, py::arg("ray"));
+  cls.def(
+      name, [member](const Self& s, const Segment& o) { return member(s, o); }, py::arg("segment"));
+}
+
 // intersects(line | ray | segment), then intersection(...) in the same order;
 // the argument names differ per class.
 template <class Self, class Line, class Ray, class Segment, class Class>

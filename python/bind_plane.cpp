@@ -8,23 +8,6 @@
 
 namespace kelvra::python {
 
-namespace {
-
-// name(line), name(ray), name(segment), in this order, each calling `member`
-// (a generic lambda over the plane and the object).
-template <class Class, class Member>
-void def_linear_overloads(Class& cls, const char* name, Member member) {
-  cls.def(
-      name, [member](const Plane& s, const Line3D& o) { return member(s, o); }, py::arg("line"));
-  cls.def(
-      name, [member](const Plane& s, const Ray3D& o) { return member(s, o); }, py::arg("ray"));
-  cls.def(
-      name, [member](const Plane& s, const LineSegment3D& o) { return member(s, o); },
-      py::arg("segment"));
-}
-
-}  // namespace
-
 void bind_plane(py::module_& m) {
   using P = Plane;
   // No plain constructors: planes come from the factories, the world planes
@@ -59,22 +42,22 @@ void bind_plane(py::module_& m) {
   auto intersection = [](const P& s, const auto& o) {
     return opt_variant_to_py(s.Intersection(o));
   };
-  def_linear_overloads(cls, "intersects", intersects);
+  def_linear_overloads<P, Line3D, Ray3D, LineSegment3D>(cls, "intersects", intersects);
   cls.def(
       "intersects", [=](const P& s, const P& o) { return intersects(s, o); }, py::arg("other"));
   cls.def(
       "intersects", [=](const P& s, const Triangle3D& t) { return intersects(s, t); },
       py::arg("triangle"));
-  def_linear_overloads(cls, "intersection", intersection);
+  def_linear_overloads<P, Line3D, Ray3D, LineSegment3D>(cls, "intersection", intersection);
   cls.def(
       "intersection", [=](const P& s, const P& o) { return intersection(s, o); }, py::arg("other"));
   cls.def(
       "intersection", [=](const P& s, const Triangle3D& t) { return intersection(s, t); },
       py::arg("triangle"));
-  def_linear_overloads(cls, "is_parallel",
-                       [](const P& s, const auto& o) { return s.IsParallel(o); });
-  def_linear_overloads(cls, "is_coplanar",
-                       [](const P& s, const auto& o) { return s.IsCoplanar(o); });
+  def_linear_overloads<P, Line3D, Ray3D, LineSegment3D>(
+      cls, "is_parallel", [](const P& s, const auto& o) { return s.IsParallel(o); });
+  def_linear_overloads<P, Line3D, Ray3D, LineSegment3D>(
+      cls, "is_coplanar", [](const P& s, const auto& o) { return s.IsCoplanar(o); });
   def_tolerant_eq<P>(cls);
 }
 

@@ -29,13 +29,7 @@ void bind_triangle3d(py::module_& m) {
   auto intersection = [](const T& s, const auto& o) {
     return opt_variant_to_py(s.Intersection(o));
   };
-  cls.def(
-      "intersects", [=](const T& s, const Line3D& o) { return intersects(s, o); }, py::arg("line"));
-  cls.def(
-      "intersects", [=](const T& s, const Ray3D& o) { return intersects(s, o); }, py::arg("ray"));
-  cls.def(
-      "intersects", [=](const T& s, const LineSegment3D& o) { return intersects(s, o); },
-      py::arg("segment"));
+  def_linear_overloads<T, Line3D, Ray3D, LineSegment3D>(cls, "intersects", intersects);
   cls.def(
       "intersects", [=](const T& s, const Plane& o) { return intersects(s, o); }, py::arg("plane"));
   // The Boolean test against another triangle has a name of its own, while
@@ -43,15 +37,7 @@ void bind_triangle3d(py::module_& m) {
   cls.def(
       "intersects_triangle", [=](const T& s, const T& o) { return intersects(s, o); },
       py::arg("other"));
-  cls.def(
-      "intersection", [=](const T& s, const Line3D& o) { return intersection(s, o); },
-      py::arg("line"));
-  cls.def(
-      "intersection", [=](const T& s, const Ray3D& o) { return intersection(s, o); },
-      py::arg("ray"));
-  cls.def(
-      "intersection", [=](const T& s, const LineSegment3D& o) { return intersection(s, o); },
-      py::arg("segment"));
+  def_linear_overloads<T, Line3D, Ray3D, LineSegment3D>(cls, "intersection", intersection);
   cls.def(
       "intersection", [=](const T& s, const Plane& o) { return intersection(s, o); },
       py::arg("plane"));

@@ -118,6 +118,7 @@ def triangle_setup():
         ray=k.Ray3D.make(P(1, 1, -1), V(0, 0, 1)),
         seg=k.LineSegment3D.make(P(1, 1, -1), P(1, 1, 1)),
         plane=k.Plane.from_origin_and_normal(P(0, 0, 0), V(1, 0, 0)),
+        upright=k.Triangle3D.make(P(1, 1, -1), P(1, 1, 1), P(2, 0.5, 0)),
     )
     if shapely:
         ns.update(
@@ -125,6 +126,53 @@ def triangle_setup():
             sseg=LineString([(-1, 1, 0), (5, 1, 0)]),
         )
     return ns
+
+
+def polygon3d_setup():
+    P = k.Point3D
+    square = [P(0, 0, 0), P(4, 0, 0), P(4, 4, 0), P(0, 4, 0)]
+    ns = dict(square=square, poly=k.Polygon3D.make(square), inside=P(1, 1, 0))
+    if shapely:
+        # In the plane z = 0, where shapely's x-y answers are the 3D ones.
+        ns.update(
+            scoords=[(0, 0, 0), (4, 0, 0), (4, 4, 0), (0, 4, 0)],
+            spoly=Polygon([(0, 0, 0), (4, 0, 0), (4, 4, 0), (0, 4, 0)]),
+            sinside=Point(1, 1, 0),
+        )
+    return ns
+
+
+def polyline3d_setup():
+    P, V = k.Point3D, k.Vector3D
+    chain = [P(0, 0, 0), P(2, 0, 0), P(2, 2, 0), P(4, 2, 0)]
+    ns = dict(
+        chain=chain,
+        pl=k.Polyline3D.make(chain),
+        other=k.Polyline3D.make([P(1, -1, 0), P(1, 1, 0), P(3, 1, 0)]),
+        line=k.Line3D.make(P(1, -1, 0), P(1, 1, 0)),
+        ray=k.Ray3D.make(P(1, -1, 0), V(0, 1, 0)),
+        seg=k.LineSegment3D.make(P(1, -1, 0), P(1, 1, 0)),
+    )
+    if shapely:
+        ns.update(
+            chain_coords=[(0, 0, 0), (2, 0, 0), (2, 2, 0), (4, 2, 0)],
+            spl=LineString([(0, 0, 0), (2, 0, 0), (2, 2, 0), (4, 2, 0)]),
+            sother=LineString([(1, -1, 0), (1, 1, 0), (3, 1, 0)]),
+            sseg=LineString([(1, -1, 0), (1, 1, 0)]),
+        )
+    return ns
+
+
+def bbox3d_setup():
+    P = k.Point3D
+    lo, hi = P(0, 0, 0), P(4, 4, 4)
+    return dict(
+        lo=lo,
+        hi=hi,
+        tri=k.Triangle3D.make(lo, P(4, 0, 2), hi),
+        box=k.BBox3D(lo, hi),
+        inside=P(1, 2, 3),
+    )
 
 
 def collection_setup():
@@ -143,12 +191,15 @@ def free_functions_setup():
     ns = dict(
         square2=[P2(0, 0), P2(4, 0), P2(4, 4), P2(0, 4)],
         square3=[P3(0, 0, 0), P3(4, 0, 0), P3(4, 4, 0), P3(0, 4, 0)],
+        xy=k.Plane.xy(),
         segs=[
             k.LineSegment2D.make(P2(0, 0), P2(2, 2)),
             k.LineSegment2D.make(P2(0, 2), P2(2, 0)),
         ],
     )
-    ns.update({name: getattr(k, name) for name in ("signed_area", "convex_hull", "are_ccw")})
+    names = ("signed_area", "convex_hull", "are_ccw", "are_cw", "centroid", "are_coplanar",
+             "closest_world_plane_to")
+    ns.update({name: getattr(k, name) for name in names})
     if shapely:
         ns.update(
             ring=shapely.LinearRing([(0, 0), (4, 0), (4, 4), (0, 4)]),
@@ -240,6 +291,50 @@ SECTIONS = [
             ("triangle3.intersects(ray) [2nd]", "tri.intersects(ray)", None),
             ("triangle3.intersects(seg) [3rd]", "tri.intersects(seg)", "stri.intersects(sseg)"),
             ("triangle3.intersects(plane) [4th]", "tri.intersects(plane)", None),
+            ("triangle3.intersects_triangle", "tri.intersects_triangle(upright)", None),
+            ("triangle3.intersection(line) [1st]", "tri.intersection(line)", None),
+            ("triangle3.intersection(plane) [4th]", "tri.intersection(plane)", None),
+            ("triangle3.intersection(other) [5th]", "tri.intersection(upright)", None),
+            ("plane.intersects(triangle) [5th]", "plane.intersects(tri)", None),
+            ("plane.intersection(triangle) [5th]", "plane.intersection(tri)", None),
+        ],
+    ),
+    Section(
+        "3D polygons",
+        ("Polygon3D",),
+        polygon3d_setup,
+        [
+            ("Polygon3D.make", "Polygon3D.make(square)", "Polygon(scoords)"),
+            ("Polygon3D.contains", "poly.contains(inside)", "spoly.contains(sinside)"),
+            ("Polygon3D.area", "poly.area()", "spoly.area"),
+            ("Polygon3D.get_plane", "poly.get_plane()", None),
+            ("Polygon3D[-1]", "poly[-1]", "spoly.exterior.coords[-2]"),
+            ("Polygon3D.to_wkt", "poly.to_wkt()", "shapely.to_wkt(spoly, rounding_precision=9)"),
+        ],
+    ),
+    Section(
+        "3D polylines",
+        ("Polyline3D",),
+        polyline3d_setup,
+        [
+            ("Polyline3D.make", "Polyline3D.make(chain)", "LineString(chain_coords)"),
+            ("Polyline3D.length", "pl.length()", "spl.length"),
+            ("polyline3.intersects(line) [1st]", "pl.intersects(line)", None),
+            ("polyline3.intersects(ray) [2nd]", "pl.intersects(ray)", None),
+            ("polyline3.intersects(seg) [3rd]", "pl.intersects(seg)", "spl.intersects(sseg)"),
+            ("polyline3.intersects(other) [4th]", "pl.intersects(other)", "spl.intersects(sother)"),
+            ("polyline3.intersection(other) [4th]", "pl.intersection(other)",
+             "spl.intersection(sother)"),
+        ],
+    ),
+    Section(
+        "3D boxes",
+        ("BBox3D", "Triangle3D"),
+        bbox3d_setup,
+        [
+            ("BBox3D(min, max) [1st]", "BBox3D(lo, hi)", None),
+            ("BBox3D(triangle) [5th]", "BBox3D(tri)", None),
+            ("BBox3D.contains", "box.contains(inside)", None),
         ],
     ),
     Section(
@@ -254,7 +349,7 @@ SECTIONS = [
     ),
     Section(
         "module functions",
-        ("signed_area", "convex_hull", "are_ccw"),
+        ("signed_area", "convex_hull", "are_ccw", "are_coplanar"),
         free_functions_setup,
         [
             ("signed_area(2D points) [1st]", "signed_area(square2)", "shapely.area(sq)"),
@@ -263,6 +358,11 @@ SECTIONS = [
             ("are_ccw(3D points) [2nd]", "are_ccw(square3)", None),
             ("convex_hull(2D points) [1st]", "convex_hull(square2)", "mp.convex_hull"),
             ("convex_hull(3D points) [2nd]", "convex_hull(square3)", None),
+            ("centroid(3D points) [2nd]", "centroid(square3)", "sq.centroid"),
+            ("centroid(3D, plane=) [2nd]", "centroid(square3, plane=xy)", None),
+            ("are_cw(3D, ref_plane=) [2nd]", "are_cw(square3, ref_plane=xy)", None),
+            ("are_coplanar(3D points)", "are_coplanar(square3)", None),
+            ("closest_world_plane_to(3D points)", "closest_world_plane_to(square3)", None),
         ],
     ),
 ]

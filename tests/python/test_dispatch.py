@@ -185,6 +185,9 @@ def test_one_shot_iterables_go_to_the_first_overload_in_the_second_pass(name):
 P2, P3, V2, V3 = k.Point2D, k.Point3D, k.Vector2D, k.Vector3D
 
 
+TRI = k.Triangle3D.make(P3(0, 0, 0), P3(4, 0, 0), P3(0, 4, 0))
+
+
 def seg2(a, b):
     return k.LineSegment2D.make(P2(*a), P2(*b))
 
@@ -210,6 +213,21 @@ FIRST_MATCH_WINS = [
         ),
         k.LineSegment3D,
     ),
+    # 3D points pass over the 2D overload of a module function.
+    (lambda: k.average([P3(0, 0, 0), P3(2, 2, 2)]), P3),
+    (lambda: k.centroid([P3(0, 0, 0), P3(1, 0, 0), P3(1, 1, 0), P3(0, 1, 0)], None), P3),
+    (lambda: k.remove_collinear((P3(0, 0, 0), P3(1, 1, 1), P3(2, 2, 2)))[-1].z, 2.0),
+    (lambda: k.convex_hull([P2(0, 0), P2(1, 0), P2(0, 1)])[0], P2),
+    (lambda: k.convex_hull([P3(0, 0, 0), P3(1, 0, 0), P3(0, 1, 0)], normal=V3(0, 0, 1))[0], P3),
+    (lambda: k.are_cw([P3(0, 0, 0), P3(1, 0, 0), P3(0, 1, 0)], k.Plane.xy()), False),
+    # Late overloads of the 3D shapes.
+    (lambda: TRI.intersection(k.Plane.from_origin_and_normal(P3(1, 0, 0), V3(1, 0, 0))), k.LineSegment3D),
+    (lambda: TRI.intersection(k.Triangle3D.make(P3(1, 1, -1), P3(1, 1, 1), P3(2, 0.5, 0))), k.LineSegment3D),
+    (lambda: k.Plane.yz().intersection(k.Plane.xy()), k.Line3D),
+    (lambda: k.Plane.from_origin_and_normal(P3(1, 0, 0), V3(1, 0, 0)).intersection(TRI), k.LineSegment3D),
+    (lambda: k.BBox3D(TRI).max.y, 4.0),
+    (lambda: k.Polyline3D.make([P3(0, 0, 0), P3(2, 0, 0)]).intersection(
+        k.Polyline3D.make([P3(1, -1, 0), P3(1, 1, 0)])), P3),
 ]
 
 
