@@ -36,6 +36,7 @@
 #include <variant>
 #include <vector>
 
+#include "bench_support.h"
 #include "kelvra/calc_utils2d.h"
 #include "kelvra/constants.h"
 #include "kelvra/line_segment2d.h"
@@ -286,27 +287,7 @@ void register_all() {
   }
 }
 
-// Keeps every run's real time (in ms) for the summary.
-class Collector : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      const double to_ms = benchmark::GetTimeUnitMultiplier(benchmark::kMillisecond) /
-                           benchmark::GetTimeUnitMultiplier(run.time_unit);
-      std::string name = run.benchmark_name();
-      if (const auto cut = name.find("/real_time"); cut != std::string::npos) name.erase(cut);
-      times_[name] = run.GetAdjustedRealTime() * to_ms;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  double time(const std::string& name) const {
-    const auto it = times_.find(name);
-    return it == times_.end() ? -1.0 : it->second;
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
+using Collector = kelvra::bench::TimeCollector;
 
 // Measured, or estimated from kAllPairsLimit by n^2 growth.
 double all_pairs_time(const Collector& c, const char* what, Kind kind, int n, bool* estimated) {

@@ -1,5 +1,16 @@
 // Members that every bound value class repeats, registered once here so the
 // per-class units only list what is their own, in their own order.
+//
+// The price of a call does not depend on the overload it reaches, and a new
+// binding unit has nothing to do for it beyond including this header first,
+// before anything that converts a library class: it brings the argument
+// caster of class_caster.h, and the module entry installs the direct dispatch
+// of overload_dispatch.h on every overloaded function once all units have
+// registered (so registration functions must not run after it). Overloads are
+// plain pybind11 definitions as before; those whose arguments are library
+// classes, lists of them, optionals of them or floats are dispatched
+// directly, any other overload as pybind11 does it. A class registered
+// module-local or given implicit conversions keeps pybind11's conversion.
 #pragma once
 
 #include <pybind11/pybind11.h>
@@ -9,6 +20,7 @@
 #include <string>
 #include <variant>
 
+#include "class_caster.h"
 #include "kelvra/constants.h"
 
 namespace kelvra::python {
@@ -190,6 +202,18 @@ void def_linear_tail(Class& cls, const std::array<const char*, 3>& crossing_name
 template <class Self, class Line, class Ray, class Segment, class Class>
 void def_linear_tail(Class& cls, const std::array<const char*, 3>& crossing_names) {
   def_linear_tail<Self, Line, Ray, Segment>(cls, crossing_names, [] {});
+}
+
+// name(line), name(ray), name(segment), in this order, each calling `member`
+// (a generic lambda over this object and the argument).
+template <class Self, class Line, class Ray, class Segment, class Class, class Member>
+void def_linear_overloads(Class& cls, const char* name, Member member) {
+  cls.def(
+      name, [member](const Self& s, const Line& o) { return member(s, o); }, py::arg("line"));
+  cls.def(
+      name, [member](const Self& s, const Ray& o) { return member(s, o); }, py::arg("ray"));
+  cls.def(
+      name, [member](const Self& s, const Segment& o) { return member(s, o); }, py::arg("segment"));
 }
 
 // intersects(line | ray | segment), then intersection(...) in the same order;

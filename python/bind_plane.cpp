@@ -1,27 +1,12 @@
 #include "bind_common.h"
+#include "bind_results.h"
 #include "kelvra/line3d.h"
 #include "kelvra/line_segment3d.h"
 #include "kelvra/plane.h"
 #include "kelvra/ray3d.h"
+#include "kelvra/triangle3d.h"
 
 namespace kelvra::python {
-
-namespace {
-
-// name(line), name(ray), name(segment), in this order, each calling `member`
-// (a generic lambda over the plane and the object).
-template <class Class, class Member>
-void def_linear_overloads(Class& cls, const char* name, Member member) {
-  cls.def(
-      name, [member](const Plane& s, const Line3D& o) { return member(s, o); }, py::arg("line"));
-  cls.def(
-      name, [member](const Plane& s, const Ray3D& o) { return member(s, o); }, py::arg("ray"));
-  cls.def(
-      name, [member](const Plane& s, const LineSegment3D& o) { return member(s, o); },
-      py::arg("segment"));
-}
-
-}  // namespace
 
 void bind_plane(py::module_& m) {
   using P = Plane;
@@ -52,21 +37,27 @@ void bind_plane(py::module_& m) {
   def_tolerance_pair<P>(cls);
 
   auto intersects = [](const P& s, const auto& o) { return s.Intersects(o); };
-  // The same conversion as any optional variant result: None or a new object
-  // of the held alternative (a point, or a line for two planes).
-  auto intersection = [](const P& s, const auto& o) { return optional_point(s.Intersection(o)); };
-  def_linear_overloads(cls, "intersects", intersects);
+  // None or a new object of the held alternative: a point, a line for two
+  // planes, a point or a segment for a triangle.
+  auto intersection = [](const P& s, const auto& o) {
+    return opt_variant_to_py(s.Intersection(o));
+  };
+  def_linear_overloads<P, Line3D, Ray3D, LineSegment3D>(cls, "intersects", intersects);
   cls.def(
       "intersects", [=](const P& s, const P& o) { return intersects(s, o); }, py::arg("other"));
-  // intersects(triangle: Triangle3D) belongs here, with the 3D triangle.
-  def_linear_overloads(cls, "intersection", intersection);
+  cls.def(
+      "intersects", [=](const P& s, const Triangle3D& t) { return intersects(s, t); },
+      py::arg("triangle"));
+  def_linear_overloads<P, Line3D, Ray3D, LineSegment3D>(cls, "intersection", intersection);
   cls.def(
       "intersection", [=](const P& s, const P& o) { return intersection(s, o); }, py::arg("other"));
-  // intersection(triangle: Triangle3D) belongs here, with the 3D triangle.
-  def_linear_overloads(cls, "is_parallel",
-                       [](const P& s, const auto& o) { return s.IsParallel(o); });
-  def_linear_overloads(cls, "is_coplanar",
-                       [](const P& s, const auto& o) { return s.IsCoplanar(o); });
+  cls.def(
+      "intersection", [=](const P& s, const Triangle3D& t) { return intersection(s, t); },
+      py::arg("triangle"));
+  def_linear_overloads<P, Line3D, Ray3D, LineSegment3D>(
+      cls, "is_parallel", [](const P& s, const auto& o) { return s.IsParallel(o); });
+  def_linear_overloads<P, Line3D, Ray3D, LineSegment3D>(
+      cls, "is_coplanar", [](const P& s, const auto& o) { return s.IsCoplanar(o); });
   def_tolerant_eq<P>(cls);
 }
 

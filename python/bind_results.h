@@ -9,18 +9,22 @@
 
 namespace kelvra::python {
 
-// None for the empty optional; otherwise a new object of the held
-// alternative's class owning a copy, tied to nothing (a vector of points
-// becomes a new list of new points). The alternative decides, never a count:
-// a vector holding one point is still a list.
+// A new object of the held alternative's class owning a copy, tied to
+// nothing (a vector of points becomes a new list of new points).
+template <class Variant>
+py::object variant_to_py(const Variant& value) {
+  return std::visit(
+      [](const auto& held) -> py::object { return py::cast(held, py::return_value_policy::copy); },
+      value);
+}
+
+// None for the empty optional, otherwise variant_to_py of the value. The
+// alternative decides, never a count: a vector holding one point is still a
+// list.
 template <class Variant>
 py::object opt_variant_to_py(const std::optional<Variant>& result) {
   if (!result) return py::none();
-  return std::visit(
-      [](const auto& value) -> py::object {
-        return py::cast(value, py::return_value_policy::copy);
-      },
-      *result);
+  return variant_to_py(*result);
 }
 
 }  // namespace kelvra::python

@@ -36,17 +36,25 @@ auto segments_of(const Range& range) {
 
 // __getitem__(i): a negative index counts from the end; outside, IndexError
 // "index out of range" is raised here, before the library's own check.
-template <class T, class Class>
-void def_python_index(Class& cls) {
+// `element(self, i)` gives the result for an index inside.
+template <class T, class Class, class Element>
+void def_python_index(Class& cls, Element element) {
   cls.def(
       "__getitem__",
-      [](const T& self, int i) {
+      [element](const T& self, int i) {
         const int n = static_cast<int>(self.Size());
         if (i < 0) i += n;
         if (i < 0 || i >= n) throw py::index_error("index out of range");
-        return std::decay_t<decltype(self[0])>(self[i]);
+        return element(self, static_cast<std::size_t>(i));
       },
       py::arg("i"));
+}
+
+// The same over operator[], returning a copy of the element.
+template <class T, class Class>
+void def_python_index(Class& cls) {
+  def_python_index<T>(
+      cls, [](const T& self, std::size_t i) { return std::decay_t<decltype(self[0])>(self[i]); });
 }
 
 // __iter__ over a snapshot: a new list of copies of the elements, whose

@@ -2,6 +2,7 @@
 // another minor version, hands back the cached module on re-import and, for
 // 3.12, declares that several interpreters are not supported.
 #include "bind_common.h"
+#include "overload_dispatch.h"
 
 namespace kp = kelvra::python;
 
@@ -31,4 +32,6 @@ PYBIND11_MODULE(_kelvra, m) {
   kp::bind_free_functions(m);
   kp::bind_geometry_collection2d(m);
   kp::bind_geometry_collection3d(m);
+  // Last: it covers every overloaded function registered above.
+  kp::dispatch_overloads_directly(m);
 }

@@ -75,6 +75,10 @@ std::vector<std::string> tokenize_string(const std::string& text, char delimiter
 std::vector<double> tokenize_to_doubles(const std::string& text, char delimiter) {
   std::vector<double> numbers;
   std::istringstream stream(text);
+  // Without badbit in the mask the stream's catch-all would turn an
+  // allocation failure inside a read (a token too long for the short-string
+  // buffer) into a silent end of the numbers.
+  stream.exceptions(std::ios::badbit);
   std::string token;
   if (delimiter == ' ') {
     while (stream >> token) numbers.push_back(std::stod(token));

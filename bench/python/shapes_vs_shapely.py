@@ -1,4 +1,4 @@
-"""The 2D module functions and shape queries of _kelvra beside shapely 2.
+"""The module functions and shape queries of _kelvra beside shapely 2.
 
 Each row does one job twice from the same Python data: once with _kelvra,
 once with shapely doing the same work. Inputs are made once per row, in each
@@ -7,6 +7,13 @@ _kelvra, lists of coordinate tuples or shapely objects for shapely); what is
 timed is the job itself, the conversion of those Python lists included. Each
 timing is the best of 5 runs; the ratio is _kelvra's time over shapely's
 (below 1.0: _kelvra is faster).
+
+shapely measures 3D geometries in x and y only, so the 3D rows use shapes
+that lie in a plane z = const, where both libraries give the same answer
+while _kelvra still does its 3D work (plane tests, projection into the
+plane). Jobs without such a peer (tilted shapes, plane and triangle-triangle
+intersections, 3D distances) have no row; build/core/bench/shapes3d_bench
+times them in C++.
 
     PYTHONPATH=build/python3.12 python3.12 bench/python/shapes_vs_shapely.py [--quick]
 """
@@ -22,6 +29,7 @@ import shapely
 import _kelvra as kv
 
 P = kv.Point2D
+Q = kv.Point3D
 
 
 def best_of(fn, runs, min_seconds):
@@ -89,6 +97,17 @@ def kv_segments(segments):
 # ---- rows ---------------------------------------------------------------------
 
 
+def polygon_rows(polygon, polygon_sh, queries_kv, queries_sh):
+    """area, and contains of every query point, for a polygon of either dimension."""
+    name = f"{type(polygon).__name__}.%s, {len(polygon)} vertices"
+    return [
+        (name % "area", polygon.area, lambda: polygon_sh.area),
+        (name % "contains" + f", {len(queries_kv)} points",
+         lambda: [polygon.contains(q) for q in queries_kv],
+         lambda: [polygon_sh.contains(q) for q in queries_sh]),
+    ]
+
+
 def rows(rng, queries_n):
     """(name, _kelvra job, shapely job) for every row."""
     out = []
@@ -130,11 +149,7 @@ def rows(rng, queries_n):
     for n in (64, 1000):
         ring = star(n, rng)
         polygon = kv.Polygon2D.make([P(*c) for c in ring])
-        polygon_sh = shapely.Polygon(ring)
-        out.append((f"Polygon2D.area, {n} vertices", polygon.area, lambda s=polygon_sh: s.area))
-        out.append((f"Polygon2D.contains, {n} vertices, {queries_n} points",
-                    lambda p=polygon: [p.contains(q) for q in queries_kv],
-                    lambda s=polygon_sh: [s.contains(q) for q in queries_sh]))
+        out += polygon_rows(polygon, shapely.Polygon(ring), queries_kv, queries_sh)
         prepared = shapely.Polygon(ring)
         shapely.prepare(prepared)
         out.append((f"  shapely prepared, vectorised contains_xy",
@@ -165,6 +180,42 @@ def rows(rng, queries_n):
     out.append(("  shapely vectorised contains_xy",
                 lambda: [triangle.contains(q) for q in queries_kv],
                 lambda: shapely.contains_xy(triangle_sh, qx, qy)))
+    out += rows_3d(rng, queries_n)
+    return out
+
+
+def rows_3d(rng, queries_n):
+    """The 3D rows, on shapes in the plane z = 5 (shapely keeps z, ignores it)."""
+    out = []
+    z = 5.0
+
+    def lift(coords):
+        return [(x, y, z) for x, y in coords]
+
+    coords = lift(cloud(1000, rng))
+    points = [Q(*c) for c in coords]
+    out.append(("convex_hull, 1000 Point3D, plane z = 5", lambda: kv.convex_hull(points),
+                lambda: shapely.multipoints(coords).convex_hull))
+
+    queries = lift([(rng.uniform(0, 100), rng.uniform(0, 100)) for _ in range(queries_n)])
+    queries_kv = [Q(*q) for q in queries]
+    queries_sh = [shapely.Point(q) for q in queries]
+    for n in (64, 1000):
+        ring = lift(star(n, rng))
+        polygon = kv.Polygon3D.make([Q(*c) for c in ring])
+        out += polygon_rows(polygon, shapely.Polygon(ring), queries_kv, queries_sh)
+
+    chain = lift(walk(1000, rng))
+    polyline = kv.Polyline3D.make([Q(*c) for c in chain])
+    polyline_sh = shapely.LineString(chain)
+    out.append(("Polyline3D.length, 1000 points", polyline.length, lambda: polyline_sh.length))
+
+    corners = lift([(10, 10), (90, 20), (40, 85)])
+    triangle = kv.Triangle3D.make(*(Q(*c) for c in corners))
+    triangle_sh = shapely.Polygon(corners)
+    out.append((f"Triangle3D.contains, {queries_n} points",
+                lambda: [triangle.contains(q) for q in queries_kv],
+                lambda: [triangle_sh.contains(q) for q in queries_sh]))
     return out
 
 

@@ -23,3 +23,10 @@ def check_text_members(cls, obj, text, bad_texts, tmp_path, capfd):
     assert "bad path " + missing in capfd.readouterr().err
     assert obj.to_file(missing) is None
     assert "bad path " + missing in capfd.readouterr().err
+
+
+def public_members(cls):
+    """The names a binding registered on cls, in registration order (pybind11
+    puts __init__ first whatever its place, so it is left out)."""
+    skip = ("__init__", "__doc__", "__module__", "__hash__")
+    return [n for n in cls.__dict__ if n not in skip and (not n.startswith("_") or n.endswith("__"))]

@@ -43,8 +43,10 @@ DOCSTRINGS = {
 @pytest.mark.parametrize("name", sorted(DOCSTRINGS))
 def test_docstring_and_signature(name):
     doc = getattr(k, name).__doc__
-    # The 2D overload comes first, whatever overloads follow it.
-    first_signature = doc.lstrip().splitlines()[0]
+    # The 2D overload comes first, whatever overloads follow it (pybind11
+    # numbers the signatures of an overloaded function).
+    lines = doc.lstrip().splitlines()
+    first_signature = next((line[3:] for line in lines if line.startswith("1. ")), lines[0])
     assert first_signature.startswith(name + "(")
     assert "Point2D" in first_signature or "LineSegment2D" in first_signature
     assert DOCSTRINGS[name] in doc.splitlines()

@@ -184,9 +184,44 @@ def test_no_text_form():
 
 def test_overload_order():
     # Tried in this order; the signatures list them the same way.
-    doc = Plane.intersection.__doc__
     names = ["line: _kelvra.Line3D", "ray: _kelvra.Ray3D", "segment: _kelvra.LineSegment3D",
-             "other: _kelvra.Plane"]
-    positions = [doc.index(name) for name in names]
-    assert positions == sorted(positions)
+             "other: _kelvra.Plane", "triangle: _kelvra.Triangle3D"]
+    for doc in (Plane.intersection.__doc__, Plane.intersects.__doc__):
+        positions = [doc.index(name) for name in names]
+        assert positions == sorted(positions)
     assert Plane.is_coplanar.__doc__.index("line:") < Plane.is_coplanar.__doc__.index("segment:")
+
+
+def test_triangle_members():
+    xy = Plane.xy()
+    upright = k.Triangle3D.make(P3(0, 0, -1), P3(2, 0, 1), P3(0, 0, 1))
+    cut = xy.intersection(triangle=upright)
+    assert type(cut) is k.LineSegment3D and xy.intersects(triangle=upright)
+    assert cut == k.LineSegment3D.make(P3(0, 0, 0), P3(1, 0, 0))  # either direction
+    lying = k.Triangle3D.make(P3(0, 0, 0), P3(1, 0, 0), P3(0, 1, 0))
+    corner = k.Triangle3D.make(P3(0, 0, 0), P3(1, 0, 1), P3(0, 1, 1))  # touches at (0, 0, 0) only
+    for triangle in (lying, corner):
+        assert xy.intersection(triangle) is None and not xy.intersects(triangle)
+    with pytest.raises(TypeError):
+        xy.intersection(k.Triangle2D.make(P2(0, 0), P2(1, 0), P2(0, 1)))
+
+
+ORIENTATIONS = [
+    (P3(0, 0, 0), V3(0, 0, 1)),
+    (P3(1, -2, 3), V3(0, -1, 0)),
+    (P3(1, -2, 3), V3(1, 1, 1)),
+    (P3(-5, 4, 0.5), V3(-3, 0.2, 7)),
+    (P3(0, 0, 0), V3(0.0009, 0, 0.0009)),  # shorter than the tolerance per component
+    (P3(2, 2, 2), V3(-0.0009, -0.0009, 0)),
+    (P3(0, 0, 0), V3(0.0008, 0.0008, 0.0008)),
+]
+
+
+@pytest.mark.parametrize("origin, normal", ORIENTATIONS)
+def test_plane_coordinates_round_trip(origin, normal):
+    plane = Plane.from_origin_and_normal(origin, normal)
+    u, v = plane.axis_u, plane.axis_v
+    for a, b in ((3, 4), (-0.5, 0.25), (100, -7)):
+        on_plane = origin + u * a + v * b
+        assert plane.project_into(on_plane) == P2(a, b)
+        assert plane.evaluate(plane.project_into(on_plane)) == on_plane

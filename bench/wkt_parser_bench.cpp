@@ -1,0 +1,194 @@
+// Reading speed of the WKT reader: 100,000 mixed records (points, vectors,
+// lines, rays, segments, polylines, triangles and polygons with and without
+// a hole, half 2D and half 3D, numbers with three decimals) read
+//   from_wkt     - one WktParser::FromWkt per record, from memory,
+//   record_file  - the same records walked from a file with Open/Next,
+// beside the floor: every number of the same texts found and converted with
+// std::from_chars alone (no keywords, brackets, checks or objects).
+// Prints records per second for each and how many times the floor each takes.
+#include <benchmark/benchmark.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "bench_support.h"
+#include "kelvra/wkt_parser.h"
+
+namespace {
+
+constexpr int kRecords = 100'000;
+
+struct Writer {
+  std::mt19937_64 rng{20261215};
+  std::uniform_real_distribution<double> coord{-1000.0, 1000.0};
+  bool three_d = false;
+
+  // Appends v with three decimals, after a blank unless `out` is empty.
+  void put(std::string& out, double v) {
+    char buffer[32];
+    const int n = std::snprintf(buffer, sizeof buffer, "%.3f", v);
+    if (!out.empty() && out.back() != '(') out += ' ';
+    out.append(buffer, static_cast<std::size_t>(n));
+  }
+  // One coordinate group at (x, y), with a z in 3D.
+  void group(std::string& out, double x, double y, double z) {
+    put(out, x);
+    put(out, y);
+    if (three_d) put(out, z);
+  }
+  std::string groups(int n) {
+    std::string out = "(";
+    for (int k = 0; k < n; ++k) {
+      if (k) out += ",";
+      group(out, coord(rng), coord(rng), coord(rng));
+    }
+    return out + ")";
+  }
+  // A closed ring of n vertices on a circle, counter-clockwise (clockwise
+  // for a hole), flat in 3D so that the polygon is planar.
+  std::string ring(double cx, double cy, double r, int n, bool clockwise, double z) {
+    std::string out = "(";
+    for (int k = 0; k <= n; ++k) {
+      const double a = 2 * M_PI * (k % n) / n * (clockwise ? -1 : 1);
+      if (k) out += ",";
+      group(out, cx + r * std::cos(a), cy + r * std::sin(a), z);
+    }
+    return out + ")";
+  }
+
+  std::string record(int i) {
+    three_d = (i / 9) % 2 == 1;
+    switch (i % 9) {
+      case 0:
+        return "POINT " + groups(1);
+      case 1:
+        return "VECTOR " + groups(1);
+      case 2:
+        return "LINE " + groups(2);
+      case 3:
+        return "RAY " + groups(2);
+      case 4:
+        return "LINESTRING " + groups(2);
+      case 5:
+        return "LINESTRING " + groups(6);
+      case 6:
+        return "TRIANGLE " + groups(3);
+      case 7: {
+        const double z = coord(rng);
+        return "POLYGON (" + ring(coord(rng), coord(rng), 50, 6, false, z) + ")";
+      }
+      default: {
+        const double cx = coord(rng), cy = coord(rng), z = coord(rng);
+        return "POLYGON (" + ring(cx, cy, 50, 8, false, z) + ", " + ring(cx, cy, 10, 4, true, z) +
+               ")";
+      }
+    }
+  }
+};
+
+const std::vector<std::string>& records() {
+  static const std::vector<std::string> all = [] {
+    Writer w;
+    std::vector<std::string> r;
+    r.reserve(kRecords);
+    for (int i = 0; i < kRecords; ++i) r.push_back(w.record(i));
+    return r;
+  }();
+  return all;
+}
+
+const std::string& record_file() {
+  static const std::string path = [] {
+    const auto p = std::filesystem::temp_directory_path() / "kelvra_wkt_parser_bench.lsv";
+    std::ofstream out(p);
+    for (const auto& r : records()) out << r << '\n';
+    return p.string();
+  }();
+  return path;
+}
+
+// The floor: each number of the text converted, everything else skipped.
+double numbers_only(const std::string& text) {
+  double sum = 0;
+  const char* p = text.data();
+  const char* end = p + text.size();
+  while (p < end) {
+    if ((*p >= '0' && *p <= '9') || *p == '-') {
+      double v;
+      const auto r = std::from_chars(p, end, v);
+      sum += v;
+      p = r.ptr;
+    } else {
+      ++p;
+    }
+  }
+  return sum;
+}
+
+void BM_FromWkt(benchmark::State& state) {
+  const auto& all = records();
+  for (auto _ : state) {
+    for (const auto& r : all) {
+      auto shape = kelvra::WktParser::FromWkt(r);
+      if (!shape) state.SkipWithError("a record did not read");
+      benchmark::DoNotOptimize(shape);
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kRecords);
+}
+
+void BM_RecordFile(benchmark::State& state) {
+  const std::string& path = record_file();
+  for (auto _ : state) {
+    auto parser = kelvra::WktParser::Open(path);
+    int read = 0;
+    while (parser.HasNext()) read += parser.Next().has_value();
+    if (read != kRecords) state.SkipWithError("the walk missed records");
+  }
+  state.SetItemsProcessed(state.iterations() * kRecords);
+}
+
+void BM_FromCharsFloor(benchmark::State& state) {
+  const auto& all = records();
+  for (auto _ : state) {
+    double sum = 0;
+    for (const auto& r : all) sum += numbers_only(r);
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * kRecords);
+}
+
+BENCHMARK(BM_FromWkt)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RecordFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FromCharsFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  kelvra::bench::TimeCollector collector;
+  benchmark::RunSpecifiedBenchmarks(&collector);
+  std::filesystem::remove(record_file());
+  const double floor = collector.time("BM_FromCharsFloor");
+  if (floor <= 0) return 0;
+  std::printf("\n%d mixed records (half 2D, half 3D):\n", kRecords);
+  std::printf("%-34s %10s %14s %10s\n", "", "ms", "records/s", "x floor");
+  const std::pair<const char*, const char*> rows[] = {
+      {"BM_FromWkt", "WktParser::FromWkt, from memory"},
+      {"BM_RecordFile", "WktParser Open/Next, from a file"},
+      {"BM_FromCharsFloor", "numbers alone, std::from_chars"},
+  };
+  for (const auto& [key, label] : rows) {
+    const double ms = collector.time(key);
+    if (ms <= 0) continue;
+    std::printf("%-34s %10.1f %14.0f %10.1f\n", label, ms, kRecords / (ms / 1000), ms / floor);
+  }
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,12 @@
+#include "kelvra/geometry_collection2d.h"
+
+#include "collection_twins.h"
+#include "kelvra/constants.h"
+#include "kelvra/kelvra_log.h"
+#include "kelvra/utils.h"
+
+namespace kelvra {
+
+KELVRA_DEFINE_COLLECTION(GeometryCollection2D)
+
+}  // namespace kelvra

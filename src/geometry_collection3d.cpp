@@ -1,0 +1,12 @@
+#include "kelvra/geometry_collection3d.h"
+
+#include "collection_twins.h"
+#include "kelvra/constants.h"
+#include "kelvra/kelvra_log.h"
+#include "kelvra/utils.h"
+
+namespace kelvra {
+
+KELVRA_DEFINE_COLLECTION(GeometryCollection3D)
+
+}  // namespace kelvra
