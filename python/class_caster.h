@@ -7,9 +7,12 @@
 // pybind11's metaclass and, with conversions allowed, a Python-level call of
 // the object's _pybind11_conduit_v1_ method; some 600 ns for every overload
 // tried before the one that matches. For an object whose class this module
-// registered, those fallbacks can only repeat the type test that just failed,
-// so the caster answers at once; every other object (from another module, of
-// a Python subclass, None, a number) goes through pybind11's caster unchanged.
+// registered, and for a plain number, string or container, those fallbacks
+// can only repeat the type test that just failed, so the caster answers at
+// once; every other object (from another module, of a Python subclass, None)
+// goes through pybind11's caster unchanged. The module's classes are known
+// once all are registered (adopt_module_classes, run by the module entry
+// through overload_dispatch.h); until then the caster is pybind11's.
 //
 // The caster applies by itself to every non-template class declared directly
 // in namespace kelvra (found through argument-dependent lookup of the marker
@@ -20,8 +23,10 @@
 
 #include <pybind11/pybind11.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <type_traits>
+#include <vector>
 
 namespace kelvra {
 
@@ -43,9 +48,14 @@ template <template <class, std::size_t> class C, class A, std::size_t N>
 struct is_template_instance<C<A, N>> : std::true_type {};
 
 // The attribute pybind11 looks for on the class of an object before it hands
-// the object to the module-local loader of another extension module.
+// the object to the module-local loader of another extension module, and the
+// method it calls on the object for a pointer to a value of another class.
 inline PyObject* module_local_key() {
   static PyObject* const key = PyUnicode_InternFromString(PYBIND11_MODULE_LOCAL_ID);
+  return key;
+}
+inline PyObject* conduit_key() {
+  static PyObject* const key = PyUnicode_InternFromString("_pybind11_conduit_v1_");
   return key;
 }
 
@@ -59,30 +69,62 @@ inline bool has_no_fallback_in(const py::detail::type_info* target, bool convert
           (target->direct_conversions == nullptr || target->direct_conversions->empty()));
 }
 
-// True when `type` is exactly a class that this module registered, globally
-// (not a Python subclass, which could carry an instance dictionary or
-// attribute hooks of its own).
-inline bool is_registered_exactly(PyTypeObject* type) {
-  if (!py::detail::type_is_managed_by_our_internals(type)) return false;
-  const auto& registered = py::detail::all_type_info(type);
-  return registered.size() == 1 && registered.front()->type == type &&
-         !registered.front()->module_local;
+// A class of this module as it was once every class was registered.
+struct ModuleClass {
+  PyTypeObject* type;
+  PyTypeObject* metatype;  // pybind11's metaclass
+  PyObject* conduit;       // the conduit method pybind11 gave the class
+};
+
+// The module's classes, sorted by type; each is held for the life of the
+// process, so that its address can never name another type. Empty until
+// adopt_module_classes has run: until then every answer is pybind11's.
+inline std::vector<ModuleClass>& module_classes() {
+  static auto* const classes = new std::vector<ModuleClass>();
+  return *classes;
 }
 
-// True when neither `type` nor its metaclass offers pybind11 a module-local
-// loader of another extension module, and attribute lookup on `type` is
-// pybind11's (no metaclass of its own with attribute hooks).
-inline bool carries_no_foreign_marker(PyTypeObject* type) {
-  PyTypeObject* const metatype = Py_TYPE(reinterpret_cast<PyObject*>(type));
-  return metatype->tp_getattro == py::detail::pybind11_meta_getattro &&
-         _PyType_Lookup(type, module_local_key()) == nullptr &&
-         _PyType_Lookup(metatype, module_local_key()) == nullptr;
+// Records the classes of `m` that pybind11 registered exactly once, globally,
+// without an instance dictionary, under its own metaclass and with its own
+// conduit method.
+inline void adopt_module_classes(py::module_& m) {
+  auto& classes = module_classes();
+  auto* const metaclass =
+      reinterpret_cast<PyTypeObject*>(py::detail::get_internals().default_metaclass);
+  for (auto item : m.attr("__dict__").cast<py::dict>()) {
+    if (!PyType_Check(item.second.ptr())) continue;
+    auto* type = reinterpret_cast<PyTypeObject*>(item.second.ptr());
+    const auto& registered = py::detail::all_type_info(type);
+    PyObject* const conduit = _PyType_Lookup(type, conduit_key());
+    if (registered.size() != 1 || registered.front()->type != type ||
+        registered.front()->module_local || type->tp_dictoffset != 0 ||
+        Py_TYPE(item.second.ptr()) != metaclass || conduit == nullptr ||
+        !PyInstanceMethod_Check(conduit)) {
+      continue;
+    }
+    Py_INCREF(type);
+    Py_INCREF(conduit);
+    classes.push_back({type, metaclass, conduit});
+  }
+  std::sort(classes.begin(), classes.end(),
+            [](const ModuleClass& a, const ModuleClass& b) { return a.type < b.type; });
 }
 
-// True for the classes whose instances give pybind11's foreign-object
-// fallbacks no way in: their only route into another class is the type test.
+// True for an instance of a class of this module that gives pybind11's
+// foreign-object fallbacks no way in, as it is now: the module-local
+// attribute on neither the class nor its metaclass, and attribute lookup on
+// the instance still pybind11's own, finding the conduit that pybind11 gave.
 inline bool is_plain_class(PyTypeObject* type) {
-  return is_registered_exactly(type) && carries_no_foreign_marker(type);
+  const auto& classes = module_classes();
+  const auto it =
+      std::lower_bound(classes.begin(), classes.end(), type,
+                       [](const ModuleClass& c, PyTypeObject* t) { return c.type < t; });
+  if (it == classes.end() || it->type != type) return false;
+  return Py_TYPE(reinterpret_cast<PyObject*>(type)) == it->metatype &&
+         type->tp_getattro == PyObject_GenericGetAttr &&
+         _PyType_Lookup(type, module_local_key()) == nullptr &&
+         _PyType_Lookup(it->metatype, module_local_key()) == nullptr &&
+         _PyType_Lookup(type, conduit_key()) == it->conduit;
 }
 
 // True for the built-in value types whose instances carry no attributes of

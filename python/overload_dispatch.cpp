@@ -125,13 +125,6 @@ PlanTable& plans() {
   return *table;
 }
 
-// The module's classes, sorted, each held for the life of the process so that
-// its address can never name another type.
-std::vector<PyTypeObject*>& module_classes() {
-  static auto* const classes = new std::vector<PyTypeObject*>();
-  return *classes;
-}
-
 // pybind11's common base of every instance.
 PyObject*& instance_base() {
   static PyObject* base = nullptr;
@@ -316,10 +309,7 @@ class PlainClasses {
     for (std::size_t i = 0; i < count_; ++i) {
       if (seen_[i].type == type) return seen_[i].plain;
     }
-    const auto& known = module_classes();
-    const bool registered =
-        std::binary_search(known.begin(), known.end(), type) || is_registered_exactly(type);
-    const bool plain = registered && carries_no_foreign_marker(type);
+    const bool plain = is_plain_class(type);
     if (count_ < seen_.size()) seen_[count_++] = {type, plain};
     return plain;
   }
@@ -414,14 +404,15 @@ Verdict judge(const Param& param, PyObject* value, PlainClasses& plain) {
 
 // ---------------------------------------------------------------- binding
 
-// pybind11's keyword lookup: the same interned name first, then equal text.
+// pybind11's keyword lookup: the keyword of equal text, if any (a call never
+// repeats a keyword). `name` is interned, so an interned keyword of equal text
+// is the very same object and only the others need comparing.
 Py_ssize_t keyword_index(PyObject* kwnames, PyObject* name) {
   const Py_ssize_t n = PyTuple_GET_SIZE(kwnames);
   for (Py_ssize_t i = 0; i < n; ++i) {
-    if (PyTuple_GET_ITEM(kwnames, i) == name) return i;
-  }
-  for (Py_ssize_t i = 0; i < n; ++i) {
-    if (PyUnicode_Compare(PyTuple_GET_ITEM(kwnames, i), name) == 0) return i;
+    PyObject* const keyword = PyTuple_GET_ITEM(kwnames, i);
+    if (keyword == name) return i;
+    if (!PyUnicode_CHECK_INTERNED(keyword) && PyUnicode_Compare(keyword, name) == 0) return i;
   }
   return -1;
 }
@@ -478,6 +469,8 @@ Binding bind(const Overload& o, PyObject* const* args, std::size_t nargs, PyObje
 
 // ---------------------------------------------------------------- calling
 
+std::size_t direct_call_count = 0;  // under the interpreter lock
+
 // Calls `o` with the bound values as pybind11's first pass calls an overload
 // (no conversions), and handles its result the way the dispatcher does.
 // Sets `retry` when the overload turned the arguments down after all.
@@ -508,6 +501,7 @@ PyObject* call_directly(const Overload& o, PyObject* const* args, std::size_t na
     retry = true;
     return nullptr;
   }
+  ++direct_call_count;
   if (!result) {
     std::string msg =
         "Unable to convert function return value to a Python type! The signature was\n\t";
@@ -646,23 +640,20 @@ struct Installer {
 
 }  // namespace
 
+std::size_t direct_calls() { return direct_call_count; }
+
 void dispatch_overloads_directly(py::module_& m) {
+  adopt_module_classes(m);
+  instance_base() = pyd::get_internals().instance_base;
   Installer install{class_names(m), Wording{}};
-  auto& classes = module_classes();
   for (auto item : m.attr("__dict__").cast<py::dict>()) {
     py::handle value = item.second;
     if (!PyType_Check(value.ptr())) {
       install.member(value);
-      continue;
+    } else if (pyd::get_type_info(reinterpret_cast<PyTypeObject*>(value.ptr())) != nullptr) {
+      for (auto member : value.attr("__dict__").attr("values")()) install.member(member);
     }
-    auto* type = reinterpret_cast<PyTypeObject*>(value.ptr());
-    if (pyd::get_type_info(type) == nullptr) continue;
-    if (is_registered_exactly(type)) classes.push_back(type);
-    for (auto member : value.attr("__dict__").attr("values")()) install.member(member);
   }
-  for (PyTypeObject* type : classes) Py_INCREF(type);
-  std::sort(classes.begin(), classes.end());
-  instance_base() = pyd::get_internals().instance_base;
 }
 
 }  // namespace kelvra::python

@@ -18,10 +18,16 @@
 
 #include <pybind11/pybind11.h>
 
+#include <cstddef>
+
 namespace kelvra::python {
 
 // Installs the front end on every overloaded function of the module and of
 // its classes; called once, after every registration function has run.
 void dispatch_overloads_directly(pybind11::module_& m);
+
+// How many calls the front end has made itself so far, in this process (for
+// the tests that make sure it is at work).
+std::size_t direct_calls();
 
 }  // namespace kelvra::python

@@ -14,6 +14,8 @@ add rows for a new class, add a Section.
 """
 
 import argparse
+import importlib
+import importlib.util
 import sys
 import timeit
 from dataclasses import dataclass, field
@@ -209,6 +211,21 @@ def free_functions_setup():
     return ns
 
 
+def probe_setup():
+    # The test-only probe modules (tests/python/dispatch_probe.cpp), built
+    # beside _kelvra: every overload of f has the same trivial body, so
+    # these rows show what the overload's position alone costs.
+    ns = {}
+    for variant in ("direct", "pybind11"):
+        m = importlib.import_module(f"_dispatch_probe_{variant}")
+        ns.update({f"f_{variant}": m.f, f"P2_{variant}": m.P2(1), f"Seg_{variant}": m.Seg(1)})
+    return ns
+
+
+def have_probes():
+    return all(importlib.util.find_spec(f"_dispatch_probe_{v}") for v in ("direct", "pybind11"))
+
+
 SECTIONS = [
     Section(
         "points and vectors",
@@ -269,6 +286,15 @@ SECTIONS = [
             ("seg3.distance_to(ray) [3rd]", "seg.distance_to(ray)", None),
             ("seg3.distance_to(seg) [4th]", "seg.distance_to(other)", "sseg.distance(sother)"),
             ("seg3.intersects(seg) [3rd]", "seg.intersects(other)", "sseg.intersects(sother)"),
+        ],
+    ),
+    Section(
+        "overload position alone (test probe; the shapely column: pybind11's dispatch)",
+        ("@probes",),
+        probe_setup,
+        [
+            ("probe f(P2) [1st of 7]", "f_direct(P2_direct)", "f_pybind11(P2_pybind11)"),
+            ("probe f(Seg) [5th of 7]", "f_direct(Seg_direct)", "f_pybind11(Seg_pybind11)"),
         ],
     ),
     Section(
@@ -386,7 +412,11 @@ def main(argv=None):
     k.set_decimal_precision(9)
     sections = []  # (section, namespace or the names it lacks)
     for section in SECTIONS:
-        missing = [name for name in section.needs if not hasattr(k, name)]
+        missing = [
+            name
+            for name in section.needs
+            if not (have_probes() if name == "@probes" else hasattr(k, name))
+        ]
         if missing:
             sections.append((section, missing))
             continue
@@ -422,7 +452,10 @@ def main(argv=None):
     for section, namespace in sections:
         print(f"-- {section.title}")
         if isinstance(namespace, list):
-            print(f"   skipped: _kelvra has no {', '.join(namespace)} yet")
+            if namespace == ["@probes"]:
+                print("   skipped: the probe modules are not on the path")
+            else:
+                print(f"   skipped: _kelvra has no {', '.join(namespace)} yet")
             continue
         for label, _, _ in section.rows:
             if label not in best:

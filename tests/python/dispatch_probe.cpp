@@ -141,6 +141,7 @@ PYBIND11_MODULE(PROBE_MODULE, m) {
           "make", [](const P3&) { return Box{"make P3"}; }, py::arg("p"));
 
 #ifdef PROBE_DIRECT
+  m.def("direct_calls", &kelvra::python::direct_calls);
   kelvra::python::dispatch_overloads_directly(m);
 #endif
 }

@@ -68,6 +68,7 @@ def probe_calls(m):
         "f(P3, s=)": lambda: m.f(p3, s=0.5),
         "f(P2, p=P2)": lambda: m.f(p2, p=p2),
         "f(zz=)": lambda: m.f(zz=p2),
+        "f(**{made-up 'd'})": lambda: m.f(**{"".join(["d"]): v3}),  # a keyword not interned
         # no match
         "f()": lambda: m.f(),
         "f(None)": lambda: m.f(None),
@@ -150,6 +151,7 @@ def test_what_pybind11_decides():
     got = outcomes("direct")
     assert got["f(V3)"] == ("returns", "V3")
     assert got["twice(P2, V2)"] == ("returns", "first")
+    assert got["f(**{made-up 'd'})"] == ("returns", "V3")
     assert got["f(P3, int)"] == ("returns", "P3, 2.000000")  # only the second pass converts
     assert got["g(2)"] == ("returns", "int")  # exact in the first pass, before "float"
     assert got["g(__float__)"] == ("returns", "float")
@@ -165,6 +167,26 @@ def test_what_pybind11_decides():
     )
     assert "\n    7. (p: probe.P3, s: typing.SupportsFloat | typing.SupportsIndex) -> str\n" in message
     assert message.endswith("\nInvoked with: 1")
+
+
+DIRECT = [  # decided by the classes (and floats) alone, keywords or not
+    "f(P2)", "f(V3)", "f(Seg)", "f(P2, P2)", "f(P3, float)", "f(d=V3)", "f(q=, p=)",
+    "twice(P2, V2)", "area(3D)", "area(3D tuple)", "area(3D, None)", "area(points=3D)",
+    "weighted(3D, floats)", "Box.make(P3)",
+]  # fmt: skip
+BY_PYBIND11 = [  # conversions, subclasses, one-shot iterables, no match
+    "f(P3, int)", "f(subclass)", "f(1)", "g(2)", "g(__index__)", "area(set)",
+    "weighted(3D, ints)", "f(P2, P3)",
+]  # fmt: skip
+
+
+def test_the_direct_dispatch_is_at_work():
+    m = _dispatch_probe_direct
+    calls = probe_calls(m)
+    for label in DIRECT + BY_PYBIND11:
+        before = m.direct_calls()
+        outcome(calls[label], m.__name__)
+        assert (label, m.direct_calls() - before) == (label, int(label in DIRECT))
 
 
 @pytest.mark.parametrize("name", list(PROBES))
