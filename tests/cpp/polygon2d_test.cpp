@@ -2,12 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <optional>
+#include <random>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "kelvra/calc_utils2d.h"
+#include "kelvra/constants.h"
+#include "kelvra/utils.h"
 #include "shapes2d_test_support.h"
 
 namespace kelvra {
@@ -242,6 +248,112 @@ TEST(Polygon2D, ContainsPointsStrictlyInsideNearAnEdgeHeight) {
   const Polygon2D roof = Polygon2D::Make({{0, 0}, {4, 0}, {4, 3}, {2, 4}, {0, 3}});
   EXPECT_TRUE(roof.Contains({2, 3.9995}));
   EXPECT_FALSE(roof.Contains({2, 4.0015}));
+}
+
+// The point tests as their rules read, edge by edge: the box first, then each
+// edge built by LineSegment2D::Make (so a pair of ends within the tolerance
+// throws) and asked whether it holds p, then the winding numbers with heights
+// compared within the tolerance and exactly, the side always within it.
+bool OnBoundaryByTheRules(const std::vector<Ring>& rings, const Point2D& p) {
+  for (const Ring& ring : rings) {
+    for (std::size_t i = 0; i < ring.size(); ++i) {
+      if (LineSegment2D::Make(ring[i], ring[(i + 1) % ring.size()]).Contains(p)) return true;
+    }
+  }
+  return false;
+}
+
+int WindingByTheRules(const Ring& ring, const Point2D& p, bool exact_heights) {
+  const double eps = DOUBLE_EPSILON;
+  const auto at_or_below = [&](double y) {
+    return exact_heights ? y <= p.y() : compare(y, p.y(), eps) != 1;
+  };
+  int w = 0;
+  for (std::size_t i = 0; i < ring.size(); ++i) {
+    const Point2D& v = ring[i];
+    const Point2D& u = ring[(i + 1) % ring.size()];
+    if (at_or_below(v.y())) {
+      if (!at_or_below(u.y()) && is_left(v, u, p)) ++w;
+    } else if (at_or_below(u.y()) && is_right(v, u, p)) {
+      --w;
+    }
+  }
+  return w;
+}
+
+bool ContainsByTheRules(const Polygon2D& polygon, const std::vector<Ring>& rings,
+                        const Point2D& p) {
+  if (!BBox2D(polygon).Contains(p)) return false;
+  if (OnBoundaryByTheRules(rings, p)) return true;
+  int tolerant = 0;
+  int exact = 0;
+  for (const Ring& ring : rings) {
+    tolerant += WindingByTheRules(ring, p, false);
+    exact += WindingByTheRules(ring, p, true);
+  }
+  return tolerant != 0 || exact != 0;
+}
+
+// The answer, or the message of the error thrown instead.
+template <class Test>
+std::string Outcome(Test&& test) {
+  std::string outcome;
+  const std::string error = error_of([&] { outcome = test() ? "true" : "false"; });
+  return error == "no exception" ? outcome : error;
+}
+
+// Contains and IsOnBoundary walk every ring once, reuse what Make measured and
+// pass most edges after a few tests; whatever they skip must not change an
+// answer. Rings and points on a grid of 0.25, the points also nudged by about
+// the tolerance, meet vertices, edges and vertex heights often. Asked at the
+// precision Make ran with and at others (measured afresh, and at precision 0
+// many edges have ends within the tolerance and throw).
+TEST(Polygon2D, PointTestsAnswerAsTheirRulesOnRandomRings) {
+  std::mt19937_64 random(23);
+  std::uniform_int_distribution<int> grid(-12, 12);
+  std::uniform_int_distribution<int> nudge(-4, 4);
+  std::uniform_int_distribution<int> size(3, 9);
+  const auto on_grid = [&] { return Point2D(grid(random) * 0.25, grid(random) * 0.25); };
+  const auto random_ring = [&] {
+    Ring ring;
+    for (int i = size(random); i > 0; --i) ring.push_back(on_grid());
+    return ring;
+  };
+  int polygons = 0;
+  for (int trial = 0; trial < 400; ++trial) {
+    PrecisionGuard made_at(3);
+    Ring outer = random_ring();
+    Ring hole = random_ring();
+    std::optional<Polygon2D> polygon;
+    try {
+      if (signed_area(outer) < 0) std::reverse(outer.begin(), outer.end());
+      if (signed_area(hole) > 0) std::reverse(hole.begin(), hole.end());
+      polygon = trial % 2 == 0 ? Polygon2D::Make(outer) : Polygon2D::Make(outer, {hole});
+    } catch (const std::runtime_error&) {
+      continue;  // too few points left, or an area within the tolerance
+    }
+    ++polygons;
+    // The rings as Make keeps them (the hole is not exposed): checked below.
+    std::vector<Ring> rings{OuterOf(*polygon)};
+    std::vector<Ring> holes;
+    if (trial % 2 == 1) holes.push_back(remove_collinear(remove_consecutive_duplicates(hole)));
+    ASSERT_TRUE(*polygon == Polygon2D(rings.front(), 0, holes));
+    rings.insert(rings.end(), holes.begin(), holes.end());
+    for (const int precision : {3, 1, 0, 6}) {
+      PrecisionGuard asked_at(precision);
+      for (int k = 0; k < 40; ++k) {
+        Point2D p = on_grid();
+        if (k % 2 == 1) p = Point2D(p.x() + nudge(random) * 0.0004, p.y() + nudge(random) * 0.0004);
+        SCOPED_TRACE(polygon->ToWkt() + " " + p.ToWkt() + " at precision " +
+                     std::to_string(precision));
+        EXPECT_EQ(Outcome([&] { return polygon->Contains(p); }),
+                  Outcome([&] { return ContainsByTheRules(*polygon, rings, p); }));
+        EXPECT_EQ(Outcome([&] { return polygon->IsOnBoundary(p); }),
+                  Outcome([&] { return OnBoundaryByTheRules(rings, p); }));
+      }
+    }
+  }
+  EXPECT_GT(polygons, 200);
 }
 
 TEST(Polygon2D, IsSimple) {

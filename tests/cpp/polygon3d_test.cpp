@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -227,6 +229,61 @@ TEST(Polygon3D, NormalFacesTheCounterClockwiseSide) {
   EXPECT_FALSE(moved.Contains(Moved(Point3D(1.5, 1.5, 0))));
   // A ring whose second vertex is convex keeps the plane of its first three.
   ExpectVector(Polygon3D::Make(kSquare4).GetPlane().axis_v(), {0, 1, 0});
+}
+
+// Rings in planes of every orientation, star-shaped about a centre (so their
+// second vertex is often a reflex corner), made counter-clockwise as seen from
+// their dominant axis. Whatever way the plane of the first three vertices
+// faces, the area is the in-plane area less the hole's, points inside are
+// contained and points off the plane or far away are not, and the middle of
+// every outer edge is on the boundary.
+TEST(Polygon3D, RingsInPlanesOfEveryOrientation) {
+  PrecisionGuard guard(3);
+  std::mt19937_64 random(31);
+  std::normal_distribution<double> gauss(0, 1);
+  std::uniform_real_distribution<double> unit(0, 1);
+  const double pi = std::acos(-1.0);
+  const auto random_vector = [&] { return Vector3D(gauss(random), gauss(random), gauss(random)); };
+  for (int trial = 0; trial < 400; ++trial) {
+    const Vector3D n = random_vector().Normalize();
+    Vector3D a = random_vector();
+    a = (a - n * a.Dot(n)).Normalize();
+    const Vector3D b = n.Cross(a);
+    const Point3D centre = Point3D(random_vector() * 5.0);
+    const auto at = [&](double u, double v) { return centre + a * u + b * v; };
+    // Radii from 1 to 3, no gap between neighbouring angles as wide as half a
+    // turn; with 5 vertices or more every edge keeps 0.68 from the centre.
+    const bool holed = trial % 2 == 1;
+    const int m = holed ? 5 + trial % 6 : 3 + trial % 8;
+    Ring outer;
+    for (int i = 0; i < m; ++i) {
+      const double angle = (i + 0.3 * unit(random)) * 2 * pi / m;
+      const double radius = 1 + 2 * unit(random);
+      outer.push_back(at(radius * std::cos(angle), radius * std::sin(angle)));
+    }
+    Ring hole{at(-0.25, -0.25), at(0.25, -0.25), at(0.25, 0.25), at(-0.25, 0.25)};
+    if (!are_ccw(outer)) std::reverse(outer.begin(), outer.end());
+    if (!are_cw(hole)) std::reverse(hole.begin(), hole.end());
+    const Polygon3D polygon = holed ? Polygon3D::Make(outer, {hole}) : Polygon3D::Make(outer);
+    SCOPED_TRACE(polygon.ToWkt());
+
+    std::vector<Point2D> flat;
+    for (std::size_t i = 0; i < polygon.Size(); ++i) {
+      const Vector3D w = polygon[static_cast<int>(i)] - centre;
+      flat.push_back({w.Dot(a), w.Dot(b)});
+    }
+    EXPECT_NEAR(polygon.Area(), std::fabs(signed_area(flat)) - (holed ? 0.25 : 0.0), 1e-9);
+    EXPECT_EQ(polygon.Contains(centre), !holed);
+    EXPECT_TRUE(polygon.Contains(at(0.4, 0)));
+    EXPECT_FALSE(polygon.Contains(at(0.4, 0) + n * 0.01));
+    EXPECT_FALSE(polygon.Contains(at(10, 0)));
+    for (std::size_t i = 0; i < polygon.Size(); ++i) {
+      const Point3D& p = polygon[static_cast<int>(i)];
+      const Point3D middle = p + (polygon[static_cast<int>((i + 1) % polygon.Size())] - p) * 0.5;
+      EXPECT_TRUE(polygon.IsOnBoundary(middle)) << middle;
+      EXPECT_TRUE(polygon.Contains(middle)) << middle;
+    }
+  }
 }
 
 // A hole as large as the outer ring leaves no area: the centroid used to
