@@ -17,7 +17,9 @@
 #include <pybind11/stl.h>
 
 #include <array>
+#include <functional>
 #include <string>
+#include <type_traits>
 #include <variant>
 
 #include "class_caster.h"
@@ -90,6 +92,17 @@ void def_text_members(Class& cls) {
   cls.def_static("from_file", &T::FromFile, py::arg("path"));
   cls.def("__repr__", &T::ToWkt);
   cls.def("__str__", &T::ToWkt);
+}
+
+// A read-only property that hands out a new object holding a copy on every
+// read, tied to nothing: the owner is not kept alive and never changes
+// through the result, whatever the accessor returns (a reference included).
+template <class Getter, class Class>
+void def_copy(Class& cls, const char* name, Getter getter) {
+  using T = typename Class::type;
+  using Value = std::decay_t<std::invoke_result_t<Getter, const T&>>;
+  cls.def_property_readonly(name,
+                            [getter](const T& self) { return Value(std::invoke(getter, self)); });
 }
 
 // Read-only x, y (and z) copies of the coordinates.

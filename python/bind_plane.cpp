@@ -22,12 +22,12 @@ void bind_plane(py::module_& m) {
   cls.def_static("yz", &P::YZ);
   cls.def_static("zx", &P::ZX);
   def_copy_init<P>(cls);
-  // The accessors return by value, so with the views' policy every read is
-  // still a new object holding a copy.
-  def_view(cls, "origin", &P::origin);
-  def_view(cls, "normal", &P::normal);
-  def_view(cls, "axis_u", &P::axis_u);
-  def_view(cls, "axis_v", &P::axis_v);
+  // Copies, unlike the views of lines: a read neither keeps the plane alive
+  // nor lets an in-place += reach it.
+  def_copy(cls, "origin", &P::origin);
+  def_copy(cls, "normal", &P::normal);
+  def_copy(cls, "axis_u", &P::axis_u);
+  def_copy(cls, "axis_v", &P::axis_v);
   cls.def("signed_distance_to", &P::SignedDistanceTo, py::arg("point"));
   cls.def("distance_to", &P::DistanceTo, py::arg("point"));
   cls.def("project_onto", &P::ProjectOnto, py::arg("point"));

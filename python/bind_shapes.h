@@ -211,8 +211,8 @@ void def_bbox_members(Class& cls) {
   cls.def(py::init<const Polygon&>(), py::arg("polygon"));
   cls.def(py::init<const Triangle&>(), py::arg("triangle"));
   def_copy_init<B>(cls);
-  cls.def_property_readonly("min", &B::min);
-  cls.def_property_readonly("max", &B::max);
+  def_copy(cls, "min", &B::min);
+  def_copy(cls, "max", &B::max);
   cls.def("contains", &B::Contains, py::arg("point"));
   def_tolerance_pair<B>(cls);
   def_tolerant_eq<B>(cls);
