@@ -151,6 +151,23 @@ bool refuses_quickly(PyTypeObject* type, const py::detail::type_info* target, bo
   return is_plain_builtin(type) && has_no_fallback_in(target, convert);
 }
 
+// True for an instance that Class.__new__ made without __init__: it holds no
+// value, and pybind11 would hand the member fresh uninitialised storage (the
+// value is allocated lazily on first conversion), so reads give garbage and a
+// parser or collection crashes. Such an instance matches no overload.
+inline bool holds_no_value(PyObject* src, const py::detail::type_info* target) {
+  PyTypeObject* const type = Py_TYPE(src);
+  if (target == nullptr || (type != target->type && py::detail::get_type_info(type) == nullptr)) {
+    return false;
+  }
+  auto* const inst = reinterpret_cast<py::detail::instance*>(src);
+  if (inst->simple_layout) return inst->simple_value_holder[0] == nullptr;
+  for (auto v_h : py::detail::values_and_holders(inst)) {
+    if (v_h.value_ptr() == nullptr) return true;
+  }
+  return false;
+}
+
 }  // namespace kelvra::python
 
 namespace pybind11::detail {
@@ -172,6 +189,7 @@ class type_caster<T> : public type_caster_base<T> {
     if (src && kelvra::python::refuses_quickly(Py_TYPE(src.ptr()), this->typeinfo, convert)) {
       return false;
     }
+    if (src && kelvra::python::holds_no_value(src.ptr(), this->typeinfo)) return false;
     return type_caster_base<T>::load(src, convert);
   }
 };

@@ -126,3 +126,27 @@ def test_312_build_refuses_sub_interpreters():
             interpreters.run_string(sub, "import sys; sys.path.insert(0, %r); import _kelvra" % here)
     finally:
         interpreters.destroy(sub)
+
+
+# Class.__new__ without __init__ gives an object that holds no value: using it,
+# as self or as an argument, must be a TypeError and never read garbage.
+@pytest.mark.parametrize(
+    "cls, use",
+    [
+        (k.Point2D, lambda o: o.x),
+        (k.Vector3D, lambda o: o.length()),
+        (k.LineSegment2D, lambda o: o.first),
+        (k.Polygon2D, lambda o: o.area()),
+        (k.Polyline3D, lambda o: o.length()),
+        (k.Triangle2D, lambda o: o.area()),
+        (k.BBox2D, lambda o: o.min),
+        (k.Plane, lambda o: o.normal),
+        (k.WktParser, lambda o: o.next()),
+        (k.GeometryCollection2D, lambda o: len(o)),
+        (k.Point2D, lambda o: k.Point2D(0, 0).distance_to(o)),
+        (k.Point3D, lambda o: k.average([o])),
+    ],
+)
+def test_an_object_never_initialised_is_refused(cls, use):
+    with pytest.raises(TypeError):
+        use(cls.__new__(cls))
