@@ -1,14 +1,18 @@
-// Per-call cost of Polygon3D::Contains (star-shaped polygons of random radii in
-// a tilted plane, queried at points of that plane inside and around them, and
-// far off it) and of the triangle-triangle intersection (pairs that cross and
-// pairs that do not).
+// Per-call cost of Polygon3D::Area, Contains and IsOnBoundary (star-shaped
+// polygons of random radii in a tilted plane, queried at points of that plane
+// inside and around them, and far off it), of Polygon3D::Make on those rings
+// (with and without a hole), and of the triangle-triangle intersection (pairs
+// that cross and pairs that do not). Area, Contains and IsOnBoundary also run
+// at a precision other than Make's, where nothing Make measured is reused.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <random>
 #include <vector>
 
+#include "kelvra/constants.h"
 #include "kelvra/polygon3d.h"
 #include "kelvra/triangle3d.h"
 
@@ -27,12 +31,12 @@ Point3D Tilted(double x, double y) {
   const Vector3D k = Vector3D(1, 2, 3).Normalize();
   const double angle = 0.7;
   const Vector3D v(x, y, 0);
-  const Vector3D r = v * std::cos(angle) + k.Cross(v) * std::sin(angle) +
-                     k * (k.Dot(v) * (1 - std::cos(angle)));
+  const Vector3D r =
+      v * std::cos(angle) + k.Cross(v) * std::sin(angle) + k * (k.Dot(v) * (1 - std::cos(angle)));
   return Point3D(r) + Vector3D(5, -2, 3);
 }
 
-Polygon3D Star(std::size_t n) {
+std::vector<Point3D> StarRing(std::size_t n, double scale = 1.0) {
   std::mt19937_64 rng(20240612 + n);
   std::uniform_real_distribution<double> radius(50.0, 100.0);
   std::vector<Point3D> ring;
@@ -40,10 +44,29 @@ Polygon3D Star(std::size_t n) {
   for (std::size_t i = 0; i < n; ++i) {
     const double a = 2 * kPi * static_cast<double>(i) / static_cast<double>(n);
     const double r = radius(rng);
-    ring.push_back(Tilted(r * std::cos(a), r * std::sin(a)));
+    ring.push_back(Tilted(scale * r * std::cos(a), scale * r * std::sin(a)));
   }
-  return Polygon3D::Make(ring);
+  return ring;
 }
+
+Polygon3D Star(std::size_t n) { return Polygon3D::Make(StarRing(n)); }
+
+// The star with a small star hole (clockwise) around its centre.
+Polygon3D HoledStar(std::size_t n) {
+  std::vector<Point3D> hole = StarRing(n, 0.3);
+  std::reverse(hole.begin(), hole.end());
+  return Polygon3D::Make(StarRing(n), {hole});
+}
+
+// Runs the benchmark's calls at precision 4 instead of the default 3 at
+// which the polygons were made.
+struct OtherPrecision {
+  explicit OtherPrecision(bool on) : saved(kelvra::DECIMAL_PRECISION) {
+    if (on) kelvra::DECIMAL_PRECISION = 4;
+  }
+  ~OtherPrecision() { kelvra::DECIMAL_PRECISION = saved; }
+  int saved;
+};
 
 std::vector<Point3D> Queries(bool far) {
   std::mt19937_64 rng(7);
@@ -56,13 +79,19 @@ std::vector<Point3D> Queries(bool far) {
   return points;
 }
 
-void Contains(benchmark::State& state, bool far) {
+template <bool kBoundary>
+void PointTest(benchmark::State& state, bool far, bool other_precision) {
   const Polygon3D polygon = Star(static_cast<std::size_t>(state.range(0)));
   const std::vector<Point3D> queries = Queries(far);
+  const OtherPrecision precision(other_precision);
   std::size_t i = 0;
   std::size_t inside = 0;
   for (auto _ : state) {
-    inside += polygon.Contains(queries[i]) ? 1 : 0;
+    if constexpr (kBoundary) {
+      inside += polygon.IsOnBoundary(queries[i]) ? 1 : 0;
+    } else {
+      inside += polygon.Contains(queries[i]) ? 1 : 0;
+    }
     i = (i + 1) % queries.size();
   }
   benchmark::DoNotOptimize(inside);
@@ -70,12 +99,62 @@ void Contains(benchmark::State& state, bool far) {
       benchmark::Counter(static_cast<double>(inside), benchmark::Counter::kAvgIterations);
 }
 
-void BM_Polygon3DContains(benchmark::State& state) { Contains(state, false); }
-BENCHMARK(BM_Polygon3DContains)->Arg(16)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+void BM_Polygon3DContains(benchmark::State& state) { PointTest<false>(state, false, false); }
+BENCHMARK(BM_Polygon3DContains)
+    ->Arg(16)
+    ->Arg(64)
+    ->Arg(1000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMicrosecond);
 
 // Rejected by the bounding box before any projection.
-void BM_Polygon3DContainsFar(benchmark::State& state) { Contains(state, true); }
+void BM_Polygon3DContainsFar(benchmark::State& state) { PointTest<false>(state, true, false); }
 BENCHMARK(BM_Polygon3DContainsFar)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+void BM_Polygon3DContainsOtherPrecision(benchmark::State& state) {
+  PointTest<false>(state, false, true);
+}
+BENCHMARK(BM_Polygon3DContainsOtherPrecision)->Arg(64)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+void BM_Polygon3DIsOnBoundary(benchmark::State& state) { PointTest<true>(state, false, false); }
+BENCHMARK(BM_Polygon3DIsOnBoundary)->Arg(64)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+void Area(benchmark::State& state, bool holed, bool other_precision) {
+  const std::size_t n = static_cast<std::size_t>(state.range(0));
+  const Polygon3D polygon = holed ? HoledStar(n) : Star(n);
+  const OtherPrecision precision(other_precision);
+  for (auto _ : state) benchmark::DoNotOptimize(polygon.Area());
+}
+
+void BM_Polygon3DArea(benchmark::State& state) { Area(state, false, false); }
+BENCHMARK(BM_Polygon3DArea)->Arg(64)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+void BM_Polygon3DAreaHoled(benchmark::State& state) { Area(state, true, false); }
+BENCHMARK(BM_Polygon3DAreaHoled)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+void BM_Polygon3DAreaOtherPrecision(benchmark::State& state) { Area(state, false, true); }
+BENCHMARK(BM_Polygon3DAreaOtherPrecision)->Arg(64)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// What Make costs, now that it also measures what the queries reuse.
+void Make(benchmark::State& state, bool holed) {
+  const std::size_t n = static_cast<std::size_t>(state.range(0));
+  const std::vector<Point3D> ring = StarRing(n);
+  std::vector<Point3D> hole = StarRing(n, 0.3);
+  std::reverse(hole.begin(), hole.end());
+  for (auto _ : state) {
+    if (holed) {
+      benchmark::DoNotOptimize(Polygon3D::Make(ring, {hole}));
+    } else {
+      benchmark::DoNotOptimize(Polygon3D::Make(ring));
+    }
+  }
+}
+
+void BM_Polygon3DMake(benchmark::State& state) { Make(state, false); }
+BENCHMARK(BM_Polygon3DMake)->Arg(64)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+void BM_Polygon3DMakeHoled(benchmark::State& state) { Make(state, true); }
+BENCHMARK(BM_Polygon3DMakeHoled)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 struct Pair {
   Triangle3D a;
