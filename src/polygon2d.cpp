@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -148,27 +147,7 @@ Polygon2D::Polygon2D(std::vector<Point2D>&& outer, double perimeter,
   const double eps = DOUBLE_EPSILON;
   bool apart = edges_apart(outer_, eps);
   for (const auto& hole : holes_) apart = apart && edges_apart(hole, eps);
-  measured_.emplace(Measured{DECIMAL_PRECISION, area, BBox2D(*this), apart});
-}
-
-Polygon2D::Polygon2D(Polygon2D&& other) noexcept
-    : outer_(std::move(other.outer_)),
-      holes_(std::move(other.holes_)),
-      perimeter_(other.perimeter_),
-      measured_(std::exchange(other.measured_, std::nullopt)) {}
-
-Polygon2D& Polygon2D::operator=(Polygon2D&& other) noexcept {
-  if (this == &other) return *this;
-  outer_ = std::move(other.outer_);
-  holes_ = std::move(other.holes_);
-  perimeter_ = other.perimeter_;
-  measured_ = std::exchange(other.measured_, std::nullopt);
-  return *this;
-}
-
-const Polygon2D::Measured* Polygon2D::MeasuredHere() const {
-  if (measured_ && measured_->precision == DECIMAL_PRECISION) return &*measured_;
-  return nullptr;
+  measured_ = MeasuredAt<Measured>(Measured{area, BBox2D(*this), apart});
 }
 
 // are_ccw and are_cw are this comparison of the ring's signed area; Make keeps
@@ -220,7 +199,7 @@ const Point2D& Polygon2D::operator[](int i) const {
 }
 
 double Polygon2D::Area() const {
-  if (const Measured* measured = MeasuredHere()) return measured->area;
+  if (const Measured* measured = measured_.Here()) return measured->area;
   return shape_twins::rings_area(outer_, holes_, [](const auto& r) { return signed_area(r); });
 }
 
@@ -239,7 +218,7 @@ bool Polygon2D::IsSimple() const {
 }
 
 bool Polygon2D::IsOnBoundary(const Point2D& p) const {
-  const Measured* measured = MeasuredHere();
+  const Measured* measured = measured_.Here();
   Winding unused;
   if (measured && measured->edges_apart) return walk_rings<false, false>(outer_, holes_, p, unused);
   return walk_rings<false, true>(outer_, holes_, p, unused);
@@ -249,7 +228,7 @@ bool Polygon2D::IsOnBoundary(const Point2D& p) const {
 // exact count places it inside: points strictly inside are always contained,
 // and points within eps outside keep the tolerant answer.
 bool Polygon2D::Contains(const Point2D& p) const {
-  const Measured* measured = MeasuredHere();
+  const Measured* measured = measured_.Here();
   if (!(measured ? measured->box.Contains(p) : BBox2D(*this).Contains(p))) return false;
   Winding total;
   const bool on_boundary = measured && measured->edges_apart

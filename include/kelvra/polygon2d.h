@@ -6,13 +6,13 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "kelvra/bbox2d.h"
 #include "kelvra/calc_utils2d.h"
+#include "kelvra/constants.h"
 #include "kelvra/line2d.h"
 #include "kelvra/line_segment2d.h"
 #include "kelvra/point2d.h"
@@ -29,8 +29,8 @@ class Polygon2D {
   Polygon2D(const Polygon2D& other) = default;
   Polygon2D& operator=(const Polygon2D& other) = default;
   // A moved-from polygon has no vertices and keeps no measures of them.
-  Polygon2D(Polygon2D&& other) noexcept;
-  Polygon2D& operator=(Polygon2D&& other) noexcept;
+  Polygon2D(Polygon2D&& other) noexcept = default;
+  Polygon2D& operator=(Polygon2D&& other) noexcept = default;
 
   // remove_collinear of the points (repeats are not removed first), then at
   // least 3 points and a signed area beyond the tolerance. Throws
@@ -100,7 +100,6 @@ class Polygon2D {
   // Contains reuse them while the calling thread's precision is that one and
   // compute them afresh otherwise; the unchecked constructors store none.
   struct Measured {
-    int precision;
     double area;
     BBox2D box;
     bool edges_apart;
@@ -110,13 +109,11 @@ class Polygon2D {
   // the box at the calling thread's precision.
   Polygon2D(std::vector<Point2D>&& outer, double perimeter,
             std::vector<std::vector<Point2D>>&& holes, double area);
-  // The stored measures when they hold for the calling thread's precision.
-  const Measured* MeasuredHere() const;
 
   std::vector<Point2D> outer_;
   std::vector<std::vector<Point2D>> holes_;
   double perimeter_;
-  std::optional<Measured> measured_;
+  MeasuredAt<Measured> measured_;
 };
 
 bool operator==(const Polygon2D& a, const Polygon2D& b);
