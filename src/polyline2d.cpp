@@ -48,9 +48,12 @@ inline double box_gap(const Point2D& a, const Point2D& b, const Point2D& p) {
 // best distance is small from the start.
 double nearest_distance(const std::vector<Point2D>& points, const Point2D& p) {
   constexpr double kMax = std::numeric_limits<double>::max();
-  double best = kMax;
   const std::size_t n = points.size();
-  if (n < 2) return best;
+  if (n < 2) return kMax;
+  // From infinity, so that a point at infinity is infinitely far rather than
+  // at the largest finite double; a NaN distance (a NaN point) makes it NaN.
+  double best = std::numeric_limits<double>::infinity();
+  bool undefined = false;
   const double eps = DOUBLE_EPSILON;
   std::size_t start = 0;
   double start_gap = std::numeric_limits<double>::infinity();
@@ -76,6 +79,7 @@ double nearest_distance(const std::vector<Point2D>& points, const Point2D& p) {
   double limit = std::numeric_limits<double>::infinity();
   const auto measure = [&](std::size_t i) {
     const double d = LineSegment2D(points[i], points[i + 1]).DistanceTo(p);
+    undefined |= std::isnan(d);
     if (d < best) {
       best = d;
       limit = (best + slack) * (1.0 + 1e-12);
@@ -86,7 +90,7 @@ double nearest_distance(const std::vector<Point2D>& points, const Point2D& p) {
     if (finite && box_gap(points[i], points[i + 1], p) > limit) continue;
     measure(i);
   }
-  return best;
+  return undefined ? std::numeric_limits<double>::quiet_NaN() : best;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -104,12 +105,17 @@ double chain_length(const std::vector<P>& points) {
 // The plain minimum, without tolerance.
 template <class Segment, class P>
 double chain_distance(const std::vector<P>& points, const P& p) {
-  double best = std::numeric_limits<double>::max();
+  if (points.size() < 2) return std::numeric_limits<double>::max();
+  // From infinity, so that a point at infinity is infinitely far rather than
+  // at the largest finite double; a NaN distance (a NaN point) makes it NaN.
+  double best = std::numeric_limits<double>::infinity();
+  bool undefined = false;
   for (std::size_t i = 0; i + 1 < points.size(); ++i) {
     const double d = chain_segment<Segment>(points, i).DistanceTo(p);
+    undefined |= std::isnan(d);
     if (d < best) best = d;
   }
-  return best;
+  return undefined ? std::numeric_limits<double>::quiet_NaN() : best;
 }
 
 // A later segment wins only when it is nearer by more than the tolerance.

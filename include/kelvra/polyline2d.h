@@ -48,7 +48,8 @@ class Polyline2D {
   // No two segments that share no end point meet. Throws the sweep's
   // std::invalid_argument for a single segment.
   bool IsSimple() const;
-  // The plain minimum over the segments.
+  // The plain minimum over the segments: infinity for a point at infinity,
+  // NaN when a segment's distance is NaN (a NaN point).
   double DistanceTo(const Point2D& p) const;
   // The nearest segment's projection; a later segment wins only when it is
   // nearer by more than the tolerance.

@@ -58,7 +58,8 @@ class Polyline3D {
   // The open view of the n - 1 segments; valid while this polyline lives.
   SegmentRange3D ToSegments() const { return {&points_, false}; }
 
-  // The plain minimum over the segments.
+  // The plain minimum over the segments: infinity for a point at infinity,
+  // NaN when a segment's distance is NaN (a NaN point).
   double DistanceTo(const Point3D& p) const;
   // The nearest segment's projection; a later segment wins only when it is
   // nearer by more than the tolerance.

@@ -103,14 +103,22 @@ TEST(Polyline2D, ContainsDistanceAndProjection) {
   ExpectPoint(corner.ProjectOnto({-1, -1}), 0, 0);
 }
 
-// The plain minimum over the segments, each made by LineSegment2D::Make.
+// The plain minimum over the segments, each made by LineSegment2D::Make; NaN
+// when any segment measures NaN.
 double ReferenceDistance(const Polyline2D& polyline, const Point2D& p) {
-  double best = std::numeric_limits<double>::max();
+  double best = std::numeric_limits<double>::infinity();
   for (int i = 0; i + 1 < polyline.Size(); ++i) {
     const double d = LineSegment2D::Make(polyline[i], polyline[i + 1]).DistanceTo(p);
+    if (std::isnan(d)) return d;
     if (d < best) best = d;
   }
   return best;
+}
+
+// Equal to the bit, NaN equal to NaN.
+::testing::AssertionResult SameDistance(double a, double b) {
+  if (a == b || (std::isnan(a) && std::isnan(b))) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << a << " vs " << b;
 }
 
 // DistanceTo passes over segments whose box lies beyond the best distance so
@@ -141,7 +149,8 @@ TEST(Polyline2D, DistanceIsThePlainMinimumToTheBit) {
       }
       for (const Point2D& q : queries) {
         SCOPED_TRACE(q.ToWkt());
-        EXPECT_EQ(walk.DistanceTo(q), ReferenceDistance(walk, q)) << offset << " " << step;
+        EXPECT_TRUE(SameDistance(walk.DistanceTo(q), ReferenceDistance(walk, q)))
+            << offset << " " << step;
       }
     }
   }
@@ -152,8 +161,12 @@ TEST(Polyline2D, DistanceIsThePlainMinimumToTheBit) {
   // A vertex that is not finite: every segment is measured.
   const Polyline2D far = P({{0, 0}, {1, 0}, {kInf, 5}, {2, 0}, {3, 0}});
   for (const Point2D q : {Point2D(2.5, 1), Point2D(0.5, -1), Point2D(1e308, 5)}) {
-    EXPECT_EQ(far.DistanceTo(q), ReferenceDistance(far, q)) << q.ToWkt();
+    EXPECT_TRUE(SameDistance(far.DistanceTo(q), ReferenceDistance(far, q))) << q.ToWkt();
   }
+  // A point with no distance has none to the polyline either, and a point at
+  // infinity is infinitely far, not at the largest finite double.
+  EXPECT_TRUE(std::isnan(vee.DistanceTo({kNaN, 0})));
+  EXPECT_EQ(vee.DistanceTo({kInf, 0}), kInf);
 }
 
 // Points that are apart at one precision may be too close at a coarser one:

@@ -150,6 +150,11 @@ TEST(Polyline3D, ProjectOntoKeepsTheEarlierSegmentOnATie) {
   ExpectPoint(l.ProjectOnto({1.0005, 1, 0}), {1.0005, 0, 0});
   EXPECT_NEAR(l.DistanceTo({1.0005, 1, 0}), 0.9995, 1e-12);
   EXPECT_DOUBLE_EQ(Polyline3D::Make({{0, 0, 0}, {1, 0, 0}}).DistanceTo({0, 0, 3}), 3);
+  // No distance for a NaN point; a point at infinity is infinitely far.
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  EXPECT_TRUE(std::isnan(v.DistanceTo({kNaN, 0, 0})));
+  EXPECT_EQ(v.DistanceTo({0, kInf, 0}), kInf);
 }
 
 TEST(Polyline3D, Intersections) {

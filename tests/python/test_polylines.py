@@ -196,3 +196,9 @@ def test_text_members(tmp_path, capfd):
     check_text_members(
         PL, chain(*ELBOW), "LINESTRING (0 0, 2 0, 2 2)", {b: "bad format of str " + b for b in bad}, tmp_path, capfd
     )
+
+
+def test_distance_to_a_point_without_distance():
+    chain = k.Polyline2D.make([k.Point2D(0, 0), k.Point2D(1, 0), k.Point2D(1, 1)])
+    assert math.isnan(chain.distance_to(k.Point2D(math.nan, 0)))
+    assert chain.distance_to(k.Point2D(math.inf, 0)) == math.inf
