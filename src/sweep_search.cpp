@@ -1,6 +1,7 @@
 #include "sweep_search.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -261,6 +262,52 @@ struct SweptList {
   std::vector<std::uint32_t> original;
 };
 
+// A key whose unsigned order is the order of the (non-NaN) doubles, -0.0 and
+// 0.0 alike, as operator< compares them.
+std::uint64_t ordered_bits(double x) {
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(x + 0.0);  // -0.0 -> 0.0
+  return (bits >> 63) != 0 ? ~bits : bits | (std::uint64_t{1} << 63);
+}
+
+// Below this many items a comparison sort is the quicker one (a radix pass
+// clears and sums 65,536 counters).
+constexpr std::size_t kRadixFrom = 16384;
+
+// Stable least-significant-digit radix sort of the items by the low `bits`
+// bits of key(item), 16 bits a pass. Sorting by a minor key first and a major
+// one after gives the lexicographic order in linear time; at 100,000
+// segments the comparison sorts' n log n, with their cache misses, were the
+// largest single cost of a sweep.
+template <class T, class Key>
+void radix_sort(std::vector<T>& items, std::vector<T>& spare, Key&& key, int bits) {
+  constexpr int kDigit = 16;
+  constexpr std::uint64_t kMask = (std::uint64_t{1} << kDigit) - 1;
+  std::vector<std::size_t> count(std::size_t{1} << kDigit);
+  spare.resize(items.size());
+  for (int shift = 0; shift < bits; shift += kDigit) {
+    std::fill(count.begin(), count.end(), 0);
+    for (const T& item : items) ++count[(key(item) >> shift) & kMask];
+    // A digit that all items share moves nothing.
+    if (count[(key(items.front()) >> shift) & kMask] == items.size()) continue;
+    std::size_t sum = 0;
+    for (std::size_t& c : count) sum += std::exchange(c, sum);
+    for (const T& item : items) spare[count[(key(item) >> shift) & kMask]++] = item;
+    items.swap(spare);
+  }
+}
+
+// (x, index) pairs listed by increasing index, into increasing (x, index)
+// order: the order std::sort gives them.
+void sort_starts(std::vector<std::pair<double, std::uint32_t>>& starts) {
+  if (starts.size() < kRadixFrom) {
+    std::sort(starts.begin(), starts.end());
+    return;
+  }
+  std::vector<std::pair<double, std::uint32_t>> spare;
+  radix_sort(
+      starts, spare, [](const auto& s) { return ordered_bits(s.first); }, 64);
+}
+
 SweptList in_sweep_order(const std::vector<LineSegment2D>& segments, double eps) {
   if (segments.size() >= kNone) throw std::length_error("too many segments for the sweep");
   const double extension = extension_of(eps);
@@ -270,7 +317,7 @@ SweptList in_sweep_order(const std::vector<LineSegment2D>& segments, double eps)
     const auto [l, r] = left_right(segments[i]);
     starts.emplace_back(l.x() - extension * (r.x() - l.x()), static_cast<std::uint32_t>(i));
   }
-  std::sort(starts.begin(), starts.end());
+  sort_starts(starts);
   SweptList list;
   list.segments.reserve(segments.size());
   list.original.reserve(segments.size());
