@@ -190,9 +190,9 @@ bool same_queued_event(const Event2D& q, const Event2D& e, double eps) {
          e.other && q.segment == *e.other && *q.other == e.segment;
 }
 
-// The two end events of every segment, unordered.
+// The two end events of every segment, as a heap.
 template <class T>
-std::vector<Event2D> end_events(const T& segments) {
+std::vector<Event2D> end_event_heap(const T& segments) {
   const double eps = DOUBLE_EPSILON;
   std::vector<Event2D> events;
   events.reserve(2 * segments.size());
@@ -202,6 +202,7 @@ std::vector<Event2D> end_events(const T& segments) {
     events.push_back({first_is_left ? EventType2D::LEFT : EventType2D::RIGHT, s.First(), i, {}});
     events.push_back({first_is_left ? EventType2D::RIGHT : EventType2D::LEFT, s.Last(), i, {}});
   }
+  std::make_heap(events.begin(), events.end(), EventAfter{eps});
   return events;
 }
 
@@ -335,13 +336,8 @@ bool IntersectionEvent2D::operator==(const IntersectionEvent2D& o) const {
 // ---- Event queue ----
 
 EventQueue2D::EventQueue2D(const std::vector<LineSegment2D>& segments)
-    : heap_(end_events(segments)) {
-  std::make_heap(heap_.begin(), heap_.end(), EventAfter{DOUBLE_EPSILON});
-}
-
-EventQueue2D::EventQueue2D(const SegmentRange2D& segments) : heap_(end_events(segments)) {
-  std::make_heap(heap_.begin(), heap_.end(), EventAfter{DOUBLE_EPSILON});
-}
+    : heap_(end_event_heap(segments)) {}
+EventQueue2D::EventQueue2D(const SegmentRange2D& segments) : heap_(end_event_heap(segments)) {}
 
 std::optional<Event2D> EventQueue2D::Top() const {
   if (heap_.empty()) return std::nullopt;
