@@ -9,10 +9,13 @@
 // LineSegment2D::Intersection for the search, shared end points skipped).
 // They cost n^2 / 2 pair tests, so at n = 100,000 they are not run: their
 // time is estimated from n = 10,000 by the n^2 growth and marked as such.
-// Prints every time, every ratio and, against all pairs, how many crossings
-// the search missed: on these sets and on flat ones (x in [0, 100], heights
-// spread over a few eps, where the heights of most segments tie within the
-// tolerance) at precisions 3 and 6.
+// After the runs it prints the times, the ratios and, against all pairs, how
+// many crossings the search missed: on these sets and on flat ones (x in
+// [0, 100], heights spread over a few eps, where the heights of most segments
+// tie within the tolerance) at precisions 3 and 6. Under --benchmark_filter a
+// summary row appears only when its runs were measured (an estimate only when
+// the run it grows from was), and the flat sets, which no run times, only
+// without a filter.
 //
 // With --peer_sets=DIR it instead times both functions on the sets stored in
 // DIR (files <set>_<n>.f64: x1 y1 x2 y2 per segment, little-endian doubles,
@@ -30,6 +33,7 @@
 #include <functional>
 #include <map>
 #include <numbers>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -289,66 +293,131 @@ void register_all() {
 
 using Collector = kelvra::bench::TimeCollector;
 
-// Measured, or estimated from kAllPairsLimit by n^2 growth.
-double all_pairs_time(const Collector& c, const char* what, Kind kind, int n, bool* estimated) {
-  *estimated = n > kAllPairsLimit;
-  if (!*estimated) return c.time(key(what, kind, n));
-  const double ratio = static_cast<double>(n) / kAllPairsLimit;
-  return c.time(key(what, kind, kAllPairsLimit)) * ratio * ratio;
+// The real time of a run under this filter, ms; empty for one that did not run.
+std::optional<double> measured(const Collector& c, const std::string& name) {
+  const double ms = c.time(name);
+  if (ms < 0) return std::nullopt;
+  return ms;
 }
 
-void print_summary(const Collector& c) {
-  std::printf(
-      "\nSummary (real time per call, ms; all-pairs at n > %d estimated by n^2, "
-      "marked ~):\n",
-      kAllPairsLimit);
-  std::printf("%-22s %-9s %8s %12s %13s %10s\n", "function", "set", "n", "sweep", "all pairs",
-              "speed-up");
+// All pairs at n: measured, or estimated by n^2 growth from a measured run at
+// kAllPairsLimit (then `estimated` is set).
+std::optional<double> all_pairs_time(const Collector& c, const char* what, Kind kind, int n,
+                                     bool* estimated) {
+  *estimated = n > kAllPairsLimit;
+  if (!*estimated) return measured(c, key(what, kind, n));
+  const std::optional<double> base = measured(c, key(what, kind, kAllPairsLimit));
+  if (!base) return std::nullopt;
+  const double ratio = static_cast<double>(n) / kAllPairsLimit;
+  return *base * ratio * ratio;
+}
+
+// Later of two measured runs over the earlier; empty unless both ran.
+std::optional<double> ratio_of(const Collector& c, const std::string& later,
+                               const std::string& earlier) {
+  const std::optional<double> a = measured(c, later);
+  const std::optional<double> b = measured(c, earlier);
+  if (!a || !b) return std::nullopt;
+  return *a / *b;
+}
+
+// One row per sweep run that was measured; the all-pairs columns show "-"
+// where the reference did not run.
+void print_speedups(const Collector& c) {
+  bool header = false;
   for (const char* what : {"find_intersections", "has_intersections"}) {
     const std::string reference = std::string("all_pairs_") + (what[0] == 'f' ? "find" : "has");
     for (const Kind kind : kKinds) {
       const bool has_reference = what[0] != 'f' || kind != Kind::kDisjoint;
       for (const int n : kSizes) {
+        const std::optional<double> sweep = measured(c, key(what, kind, n));
+        if (!sweep) continue;
+        if (!header) {
+          std::printf(
+              "\nSummary (real time per call, ms; all-pairs at n > %d estimated by n^2, "
+              "marked ~):\n",
+              kAllPairsLimit);
+          std::printf("%-22s %-9s %8s %12s %13s %10s\n", "function", "set", "n", "sweep",
+                      "all pairs", "speed-up");
+          header = true;
+        }
         bool estimated = false;
-        const double sweep = c.time(key(what, kind, n));
-        const double pairs = all_pairs_time(c, reference.c_str(), kind, n, &estimated);
-        if (!has_reference) {
-          std::printf("%-22s %-9s %8d %12.3f %13s %10s\n", what, name_of(kind), n, sweep, "-", "-");
+        const std::optional<double> pairs =
+            has_reference ? all_pairs_time(c, reference.c_str(), kind, n, &estimated)
+                          : std::nullopt;
+        if (!pairs) {
+          std::printf("%-22s %-9s %8d %12.3f %13s %10s\n", what, name_of(kind), n, *sweep, "-",
+                      "-");
           continue;
         }
-        std::printf("%-22s %-9s %8d %12.3f %s%12.3f %9.1fx\n", what, name_of(kind), n, sweep,
-                    estimated ? "~" : " ", pairs, pairs / sweep);
+        std::printf("%-22s %-9s %8d %12.3f %s%12.3f %9.1fx\n", what, name_of(kind), n, *sweep,
+                    estimated ? "~" : " ", *pairs, *pairs / *sweep);
       }
     }
   }
-  std::printf(
-      "\nGrowth of the sweep from n = 10,000 to 100,000 (n log n would give about "
-      "12.5):\n");
+}
+
+void print_growth(const Collector& c) {
+  bool header = false;
   for (const char* what : {"find_intersections", "has_intersections"}) {
     for (const Kind kind : kKinds) {
-      std::printf("  %-20s %-9s x%.1f\n", what, name_of(kind),
-                  c.time(key(what, kind, 100'000)) / c.time(key(what, kind, 10'000)));
+      const std::optional<double> growth =
+          ratio_of(c, key(what, kind, 100'000), key(what, kind, 10'000));
+      if (!growth) continue;
+      if (!header) {
+        std::printf(
+            "\nGrowth of the sweep from n = 10,000 to 100,000 (n log n would give about "
+            "12.5):\n");
+        header = true;
+      }
+      std::printf("  %-20s %-9s x%.1f\n", what, name_of(kind), *growth);
     }
   }
-  const double speedup = c.time(key("all_pairs_find", Kind::kSparse, 10'000)) /
-                         c.time(key("find_intersections", Kind::kSparse, 10'000));
-  const double growth = c.time(key("find_intersections", Kind::kSparse, 100'000)) /
-                        c.time(key("find_intersections", Kind::kSparse, 10'000));
-  std::printf(
-      "\nTargets: find_intersections sparse n = 10,000 vs all pairs: %.1fx (>= 20: %s); "
-      "10,000 -> 100,000 sparse: x%.1f (<= 15: %s)\n",
-      speedup, speedup >= 20 ? "met" : "MISSED", growth, growth <= 15 ? "met" : "MISSED");
+}
 
-  // Every pair that the pair test says crosses inside both segments must be
-  // in a record of the search; at an end (a fraction within the tolerance
-  // outside [0, 1]) the tolerance decides touching.
-  std::printf("\nPairs of all pairs (n <= %d) found by find_intersections (precision %d):\n",
-              kAllPairsLimit, static_cast<int>(kelvra::DECIMAL_PRECISION));
+void print_targets(const Collector& c) {
+  const std::optional<double> speedup = ratio_of(c, key("all_pairs_find", Kind::kSparse, 10'000),
+                                                 key("find_intersections", Kind::kSparse, 10'000));
+  const std::optional<double> growth =
+      ratio_of(c, key("find_intersections", Kind::kSparse, 100'000),
+               key("find_intersections", Kind::kSparse, 10'000));
+  if (!speedup && !growth) return;
+  std::printf("\nTargets:");
+  if (speedup) {
+    std::printf(" find_intersections sparse n = 10,000 vs all pairs: %.1fx (>= 20: %s)%s", *speedup,
+                *speedup >= 20 ? "met" : "MISSED", growth ? ";" : "");
+  }
+  if (growth) {
+    std::printf(" 10,000 -> 100,000 sparse: x%.1f (<= 15: %s)", *growth,
+                *growth <= 15 ? "met" : "MISSED");
+  }
+  std::printf("\n");
+}
+
+// Every pair that the pair test says crosses inside both segments must be in
+// a record of the search; at an end (a fraction within the tolerance outside
+// [0, 1]) the tolerance decides touching. A set is checked when the search
+// ran on it.
+void print_accuracy_of_sets(const Collector& c) {
+  bool header = false;
   for (const Kind kind : {Kind::kSparse, Kind::kDense}) {
     for (const int n : kSizes) {
-      if (n <= kAllPairsLimit) print_accuracy(name_of(kind), segments_of(kind, n));
+      if (n > kAllPairsLimit || !measured(c, key("find_intersections", kind, n))) continue;
+      if (!header) {
+        std::printf("\nPairs of all pairs (n <= %d) found by find_intersections (precision %d):\n",
+                    kAllPairsLimit, static_cast<int>(kelvra::DECIMAL_PRECISION));
+        header = true;
+      }
+      print_accuracy(name_of(kind), segments_of(kind, n));
     }
   }
+}
+
+// The flat sets belong to no timed run: they are checked on a run of every
+// benchmark, that is without a filter.
+void print_accuracy_of_flat_sets() {
+  const std::string filter = benchmark::GetBenchmarkFilter();
+  if (!(filter.empty() || filter == "." || filter == "all")) return;
   std::printf("\nFlat sets (x in [0, 100], heights over 4 eps):\n");
   const int saved = kelvra::DECIMAL_PRECISION;
   for (const int precision : {3, 6}) {
@@ -358,6 +427,14 @@ void print_summary(const Collector& c) {
     }
   }
   kelvra::DECIMAL_PRECISION = saved;
+}
+
+void print_summary(const Collector& c) {
+  print_speedups(c);
+  print_growth(c);
+  print_targets(c);
+  print_accuracy_of_sets(c);
+  print_accuracy_of_flat_sets();
 }
 
 }  // namespace

@@ -1,14 +1,11 @@
 #include "kelvra/calc_utils2d.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <limits>
-#include <map>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
-#include <unordered_set>
 #include <utility>
 #include <variant>
 
@@ -185,24 +182,43 @@ struct EventAfter {
   bool operator()(const Event2D& a, const Event2D& b) const { return event_before(b, a, eps); }
 };
 
-struct PointBefore {
-  double eps;
-  bool operator()(const Point2D& a, const Point2D& b) const {
-    return compare_points(a, b, eps) == -1;
+// The same event, or the same crossing with its pair named the other way.
+bool same_queued_event(const Event2D& q, const Event2D& e, double eps) {
+  if (!q.point.AlmostEquals(e.point, eps)) return false;
+  if (q.type == e.type && q.segment == e.segment && q.other == e.other) return true;
+  return q.type == EventType2D::INTERSECTION && e.type == EventType2D::INTERSECTION && q.other &&
+         e.other && q.segment == *e.other && *q.other == e.segment;
+}
+
+// The two end events of every segment, as a heap.
+template <class T>
+std::vector<Event2D> end_event_heap(const T& segments) {
+  const double eps = DOUBLE_EPSILON;
+  std::vector<Event2D> events;
+  events.reserve(2 * segments.size());
+  for (std::size_t i = 0; i < segments.size(); ++i) {
+    const LineSegment2D s = segments[i];
+    const bool first_is_left = compare_points(s.First(), s.Last(), eps) == -1;
+    events.push_back({first_is_left ? EventType2D::LEFT : EventType2D::RIGHT, s.First(), i, {}});
+    events.push_back({first_is_left ? EventType2D::RIGHT : EventType2D::LEFT, s.Last(), i, {}});
   }
+  std::make_heap(events.begin(), events.end(), EventAfter{eps});
+  return events;
+}
+
+// A segment as the sweep line's order reads it: end points in event order
+// (left, or lower for a vertical one) and the exact x-range.
+struct SweptSegment {
+  LineSegment2D segment;
+  Point2D left;
+  Point2D right;
+  double min_x;
+  double max_x;
+  bool vertical;  // end x within the tolerance: the height is the middle one
+  double slope;   // (right.y - left.y) / (right.x - left.x) when not vertical
 };
 
-std::pair<std::size_t, std::size_t> pair_key(std::size_t a, std::size_t b) {
-  return a < b ? std::pair{a, b} : std::pair{b, a};
-}
-
-bool is_crossing_with_pair(const Event2D& e) {
-  return e.type == EventType2D::INTERSECTION && e.other.has_value();
-}
-
-bool same_bits(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
-
-detail::SweepSegment prepare(const LineSegment2D& s, double eps) {
+SweptSegment swept(const LineSegment2D& s, double eps) {
   Point2D left = s.First();
   Point2D right = s.Last();
   if (compare_points(left, right, eps) == 1) std::swap(left, right);
@@ -212,21 +228,22 @@ detail::SweepSegment prepare(const LineSegment2D& s, double eps) {
           right,
           std::min(s.First().x(), s.Last().x()),
           std::max(s.First().x(), s.Last().x()),
-          std::min(s.First().y(), s.Last().y()),
-          std::max(s.First().y(), s.Last().y()),
           vertical,
-          left.AlmostEquals(right, eps),
           vertical ? 0.0 : (right.y() - left.y()) / (right.x() - left.x())};
 }
 
-// Smallest end-point x over the prepared list, exactly; +infinity when empty.
-double min_sweep_x(const std::vector<detail::SweepSegment>& segments) {
+// Smallest end-point x over the list, exactly; +infinity when empty.
+template <class T>
+double min_sweep_x(const T& segments) {
   double x = std::numeric_limits<double>::infinity();
-  for (const detail::SweepSegment& s : segments) x = std::min(x, s.min_x);
+  for (std::size_t i = 0; i < segments.size(); ++i) {
+    const LineSegment2D s = segments[i];
+    x = std::min(x, std::min(s.First().x(), s.Last().x()));
+  }
   return x;
 }
 
-double height_at(const detail::SweepSegment& s, double x, double eps) {
+double height_at(const SweptSegment& s, double x, double eps) {
   const Point2D& l = s.left;
   const Point2D& r = s.right;
   if (compare(x, l.x(), eps) == -1) return l.y();
@@ -236,16 +253,16 @@ double height_at(const detail::SweepSegment& s, double x, double eps) {
   return (l.y() + r.y()) * 0.5;
 }
 
-// After a swap both segments go back in at crossing x + eps, where their
-// heights differ only by (difference of slopes) * eps and so often tie. The
-// middle of their common x-range may lie before the crossing and would keep
-// the old order. So two segments that have crossed more than eps / 2 behind x
-// are ordered as they leave the crossing: the smaller slope below. Empty when
-// that does not apply. A segment vertical within eps has no slope here (its
-// height is its middle), and a sweep exactly at the crossing keeps the rule of
-// the middle of the range.
-std::optional<bool> order_past_crossing(const detail::SweepSegment& a, std::size_t ia,
-                                        const detail::SweepSegment& b, std::size_t ib, double x,
+// At a crossing x + eps, where a swap puts a pair back, two segments' heights
+// differ only by (difference of slopes) * eps and so often tie, while the
+// middle of their common x-range may lie before the crossing and would give
+// the order they had before it. So two segments that crossed more than
+// eps / 2 behind x are ordered as they leave the crossing: the smaller slope
+// below. Empty when that does not apply. A segment vertical within eps has no
+// slope here (its height is its middle), and a sweep exactly at the crossing
+// keeps the rule of the middle of the range.
+std::optional<bool> order_past_crossing(const SweptSegment& a, std::size_t ia,
+                                        const SweptSegment& b, std::size_t ib, double x,
                                         double eps) {
   if (a.vertical || b.vertical) return std::nullopt;
   // Whichever is asked first, the pair is tested in one order.
@@ -257,8 +274,8 @@ std::optional<bool> order_past_crossing(const detail::SweepSegment& a, std::size
 }
 
 // Whether a lies below b at x.
-bool segment_below(const detail::SweepSegment& a, std::size_t ia, const detail::SweepSegment& b,
-                   std::size_t ib, double x, double eps) {
+bool segment_below(const SweptSegment& a, std::size_t ia, const SweptSegment& b, std::size_t ib,
+                   double x, double eps) {
   if (const std::int8_t c = compare(height_at(a, x, eps), height_at(b, x, eps), eps); c != 0) {
     return c == -1;
   }
@@ -318,82 +335,34 @@ bool IntersectionEvent2D::operator==(const IntersectionEvent2D& o) const {
 
 // ---- Event queue ----
 
-EventQueue2D::EventQueue2D(const std::vector<LineSegment2D>& segments) { Build(segments); }
-EventQueue2D::EventQueue2D(const SegmentRange2D& segments) { Build(segments); }
-
-template <class T>
-void EventQueue2D::Build(const T& segments) {
-  const double eps = DOUBLE_EPSILON;
-  heap_.reserve(2 * segments.size());
-  for (std::size_t i = 0; i < segments.size(); ++i) {
-    const LineSegment2D s = segments[i];
-    const bool first_is_left = compare_points(s.First(), s.Last(), eps) == -1;
-    heap_.push_back({first_is_left ? EventType2D::LEFT : EventType2D::RIGHT, s.First(), i, {}});
-    heap_.push_back({first_is_left ? EventType2D::RIGHT : EventType2D::LEFT, s.Last(), i, {}});
-  }
-  std::make_heap(heap_.begin(), heap_.end(), EventAfter{eps});
-}
+EventQueue2D::EventQueue2D(const std::vector<LineSegment2D>& segments)
+    : heap_(end_event_heap(segments)) {}
+EventQueue2D::EventQueue2D(const SegmentRange2D& segments) : heap_(end_event_heap(segments)) {}
 
 std::optional<Event2D> EventQueue2D::Top() const {
   if (heap_.empty()) return std::nullopt;
   return heap_.front();
 }
 
-std::optional<Event2D> EventQueue2D::Pop() { return Pop(DOUBLE_EPSILON); }
-void EventQueue2D::Push(const Event2D& event) { Push(event, DOUBLE_EPSILON); }
-bool EventQueue2D::Contains(const Event2D& event) const { return Contains(event, DOUBLE_EPSILON); }
-
-std::optional<Event2D> EventQueue2D::Pop(double eps) {
+std::optional<Event2D> EventQueue2D::Pop() {
   if (heap_.empty()) return std::nullopt;
-  std::pop_heap(heap_.begin(), heap_.end(), EventAfter{eps});
+  std::pop_heap(heap_.begin(), heap_.end(), EventAfter{DOUBLE_EPSILON});
   Event2D event = heap_.back();
   heap_.pop_back();
-  Unindex(event);
   return event;
 }
 
-void EventQueue2D::Push(const Event2D& event, double eps) {
+void EventQueue2D::Push(const Event2D& event) {
   heap_.push_back(event);
-  std::push_heap(heap_.begin(), heap_.end(), EventAfter{eps});
-  Index(event);
+  std::push_heap(heap_.begin(), heap_.end(), EventAfter{DOUBLE_EPSILON});
 }
 
 bool EventQueue2D::Empty() const { return heap_.empty(); }
 
-void EventQueue2D::Index(const Event2D& event) {
-  if (is_crossing_with_pair(event)) {
-    crossings_.emplace(pair_key(event.segment, *event.other), event.point);
-  }
-}
-
-void EventQueue2D::Unindex(const Event2D& event) {
-  if (!is_crossing_with_pair(event)) return;
-  auto [it, end] = crossings_.equal_range(pair_key(event.segment, *event.other));
-  for (; it != end; ++it) {
-    if (same_bits(it->second.x(), event.point.x()) && same_bits(it->second.y(), event.point.y())) {
-      crossings_.erase(it);
-      return;
-    }
-  }
-}
-
-bool EventQueue2D::Contains(const Event2D& event, double eps) const {
-  // Only a queued crossing with a pair can match one with a pair, named in
-  // either order: the index holds exactly those.
-  if (is_crossing_with_pair(event)) {
-    auto [it, end] = crossings_.equal_range(pair_key(event.segment, *event.other));
-    for (; it != end; ++it) {
-      if (it->second.AlmostEquals(event.point, eps)) return true;
-    }
-    return false;
-  }
-  for (const Event2D& q : heap_) {
-    if (q.type == event.type && q.point.AlmostEquals(event.point, eps) &&
-        q.segment == event.segment && q.other == event.other) {
-      return true;
-    }
-  }
-  return false;
+bool EventQueue2D::Contains(const Event2D& event) const {
+  const double eps = DOUBLE_EPSILON;
+  return std::any_of(heap_.begin(), heap_.end(),
+                     [&](const Event2D& q) { return same_queued_event(q, event, eps); });
 }
 
 // ---- Sweep line ----
@@ -402,292 +371,102 @@ template <class T>
 bool SweepLineComparator<T>::operator()(std::size_t a, std::size_t b) const {
   if (std::max(a, b) >= segments_->size()) throw std::out_of_range(kIdOutOfRange);
   const double eps = DOUBLE_EPSILON;
-  return segment_below(prepare((*segments_)[a], eps), a, prepare((*segments_)[b], eps), b, *x_,
-                       eps);
+  return segment_below(swept((*segments_)[a], eps), a, swept((*segments_)[b], eps), b, *x_, eps);
 }
 
 template <class T>
 double SweepLineComparator<T>::GetYAtX(const LineSegment2D& segment, double x) const {
   const double eps = DOUBLE_EPSILON;
-  return height_at(prepare(segment, eps), x, eps);
+  return height_at(swept(segment, eps), x, eps);
 }
-
-namespace detail {
 
 namespace {
 
-constexpr std::size_t kMaxBlock = 256;  // split above this many entries
-constexpr std::size_t kMinBlock = 32;   // merge with a neighbour below this
-constexpr std::uint32_t kUnknown = std::numeric_limits<std::uint32_t>::max();
-
-std::size_t lowest_bit(std::size_t i) { return i & (~i + 1); }
-
-}  // namespace
-
-BlockedIdList::BlockedIdList(std::size_t id_count)
-    : count_(id_count, 0), home_(id_count, kUnknown) {}
-
-std::size_t BlockedIdList::start_of(std::size_t slot) const {
-  std::size_t sum = 0;
-  for (std::size_t i = slot; i > 0; i -= lowest_bit(i)) sum += tree_[i];
-  return sum;
-}
-
-void BlockedIdList::add_to_size(std::size_t slot, std::ptrdiff_t delta) {
-  for (std::size_t i = slot + 1; i < tree_.size(); i += lowest_bit(i)) {
-    tree_[i] = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(tree_[i]) + delta);
-  }
-}
-
-BlockedIdList::Located BlockedIdList::locate(std::size_t rank) const {
-  // The last block whose start is not beyond rank (a block holding rank is
-  // never empty, so empty blocks are stepped over).
-  const std::size_t blocks = order_.size();
-  std::size_t slot = 0;
-  std::size_t rest = rank;
-  for (std::size_t step = std::bit_floor(blocks); step > 0; step >>= 1) {
-    if (slot + step <= blocks && tree_[slot + step] <= rest) {
-      slot += step;
-      rest -= tree_[slot];
-    }
-  }
-  return {slot, rank - rest};
-}
-
-void BlockedIdList::renumber() {
-  slot_of_.resize(blocks_.size());
-  const std::size_t blocks = order_.size();
-  tree_.assign(blocks + 1, 0);
-  for (std::size_t i = 1; i <= blocks; ++i) {
-    slot_of_[order_[i - 1]] = static_cast<std::uint32_t>(i - 1);
-    tree_[i] += blocks_[order_[i - 1]].size();
-    if (const std::size_t parent = i + lowest_bit(i); parent <= blocks) tree_[parent] += tree_[i];
-  }
-}
-
-void BlockedIdList::move_home(std::uint32_t block) {
-  for (const std::size_t id : blocks_[block]) {
-    if (count_[id] == 1) home_[id] = block;
-  }
-}
-
-std::uint32_t BlockedIdList::new_block() {
-  if (!free_blocks_.empty()) {
-    const std::uint32_t block = free_blocks_.back();
-    free_blocks_.pop_back();
-    return block;
-  }
-  blocks_.emplace_back();
-  return static_cast<std::uint32_t>(blocks_.size() - 1);
-}
-
-std::size_t BlockedIdList::at(std::size_t rank) const {
-  if (rank >= size_) throw std::out_of_range("rank out of range of the sweep line");
-  const Located where = locate(rank);
-  return blocks_[order_[where.slot]][rank - where.start];
-}
-
-void BlockedIdList::insert(std::size_t rank, std::size_t id) {
-  if (rank > size_ || id >= count_.size()) throw std::out_of_range("bad sweep line insertion");
-  if (order_.empty()) {
-    order_.push_back(new_block());
-    renumber();
-  }
-  // The end goes into the last block; any other rank into the block holding it.
-  const Located where = rank == size_
-                            ? Located{order_.size() - 1, size_ - blocks_[order_.back()].size()}
-                            : locate(rank);
-  const std::uint32_t block = order_[where.slot];
-  std::vector<std::size_t>& entries = blocks_[block];
-  entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(rank - where.start), id);
-  add_to_size(where.slot, 1);
-  ++size_;
-  home_[id] = ++count_[id] == 1 ? block : kUnknown;
-  if (entries.size() > kMaxBlock) split(where.slot);
-}
-
-void BlockedIdList::erase(std::size_t rank) {
-  if (rank >= size_) throw std::out_of_range("rank out of range of the sweep line");
-  const Located where = locate(rank);
-  std::vector<std::size_t>& entries = blocks_[order_[where.slot]];
-  const auto it = entries.begin() + static_cast<std::ptrdiff_t>(rank - where.start);
-  const std::size_t id = *it;
-  entries.erase(it);
-  add_to_size(where.slot, -1);
-  --size_;
-  --count_[id];
-  home_[id] = kUnknown;  // a remaining duplicate's block is found again by a scan
-  if (size_ == 0) {
-    for (const std::uint32_t block : order_) free_blocks_.push_back(block);
-    order_.clear();
-    renumber();
-  } else if (entries.size() < kMinBlock && order_.size() > 1) {
-    merge_small(where.slot);
-  }
-}
-
-void BlockedIdList::split(std::size_t slot) {
-  const std::uint32_t block = order_[slot];
-  const std::uint32_t upper = new_block();  // may move blocks_: take references after it
-  std::vector<std::size_t>& from = blocks_[block];
-  const auto half = from.begin() + static_cast<std::ptrdiff_t>(from.size() / 2);
-  blocks_[upper].assign(half, from.end());
-  from.erase(half, from.end());
-  move_home(upper);
-  order_.insert(order_.begin() + static_cast<std::ptrdiff_t>(slot) + 1, upper);
-  renumber();
-}
-
-void BlockedIdList::merge_small(std::size_t slot) {
-  const std::size_t lower = slot + 1 < order_.size() ? slot : slot - 1;
-  const std::uint32_t keep = order_[lower];
-  const std::uint32_t gone = order_[lower + 1];
-  std::vector<std::size_t>& into = blocks_[keep];
-  into.insert(into.end(), blocks_[gone].begin(), blocks_[gone].end());
-  blocks_[gone].clear();
-  free_blocks_.push_back(gone);
-  order_.erase(order_.begin() + static_cast<std::ptrdiff_t>(lower) + 1);
-  move_home(keep);
-  renumber();
-  if (into.size() > kMaxBlock) split(lower);
-}
-
-std::optional<std::size_t> BlockedIdList::find_first(std::size_t id) const {
-  if (id >= count_.size() || count_[id] == 0) return std::nullopt;
-  if (count_[id] == 1 && home_[id] != kUnknown) {
-    const std::vector<std::size_t>& entries = blocks_[home_[id]];
-    const auto it = std::find(entries.begin(), entries.end(), id);
-    return start_of(slot_of_[home_[id]]) + static_cast<std::size_t>(it - entries.begin());
-  }
-  std::size_t rank = 0;
-  for (const std::uint32_t block : order_) {
-    const std::vector<std::size_t>& entries = blocks_[block];
-    const auto it = std::find(entries.begin(), entries.end(), id);
-    if (it != entries.end()) {
-      if (count_[id] == 1) home_[id] = block;
-      return rank + static_cast<std::size_t>(it - entries.begin());
-    }
-    rank += entries.size();
-  }
-  return std::nullopt;
-}
-
-std::vector<std::size_t> BlockedIdList::to_vector() const {
-  std::vector<std::size_t> ids;
-  ids.reserve(size_);
-  for (const std::uint32_t block : order_) {
-    ids.insert(ids.end(), blocks_[block].begin(), blocks_[block].end());
-  }
-  return ids;
-}
-
-}  // namespace detail
-
+// The first position whose entry e gives comparator(e, id) = false.
 template <class T>
-SweepLine2D<T>::SweepLine2D(const T& segments)
-    : x_(0.0), segments_(&segments), active_(segments.size()), prepared_eps_(DOUBLE_EPSILON) {
-  prepared_.reserve(segments.size());
-  for (std::size_t i = 0; i < segments.size(); ++i) {
-    prepared_.push_back(prepare(segments[i], prepared_eps_));
-  }
-  x_ = min_sweep_x(prepared_);
+std::size_t lower_bound_of(const std::vector<std::size_t>& active, const T& segments,
+                           const double& x, std::size_t id) {
+  const SweepLineComparator<T> below(&x, &segments);
+  return static_cast<std::size_t>(std::lower_bound(active.begin(), active.end(), id, below) -
+                                  active.begin());
 }
 
+// id's position: its lower bound when that holds id, else its first
+// occurrence, since the tolerance can place an active segment away from its
+// lower bound. Empty when id is not active.
 template <class T>
-const detail::SweepSegment& SweepLine2D<T>::Prepared(std::size_t id, double eps) const {
-  if (eps != prepared_eps_) {
-    for (detail::SweepSegment& s : prepared_) s = prepare(s.segment, eps);
-    prepared_eps_ = eps;
-  }
-  return prepared_[id];
+std::optional<std::size_t> position_of(const std::vector<std::size_t>& active, const T& segments,
+                                       const double& x, std::size_t id) {
+  const std::size_t p = lower_bound_of(active, segments, x, id);
+  if (p < active.size() && active[p] == id) return p;
+  const auto it = std::find(active.begin(), active.end(), id);
+  if (it == active.end()) return std::nullopt;
+  return static_cast<std::size_t>(it - active.begin());
 }
 
+// The entry at position p with its neighbours.
 template <class T>
-bool SweepLine2D<T>::Below(std::size_t a, std::size_t b, double eps) const {
-  return segment_below(Prepared(a, eps), a, Prepared(b, eps), b, x_, eps);
-}
-
-template <class T>
-std::size_t SweepLine2D<T>::LowerBound(std::size_t id, double eps) const {
-  return active_.lower_bound([&](std::size_t e) { return Below(e, id, eps); });
-}
-
-template <class T>
-std::optional<std::size_t> SweepLine2D<T>::Find(std::size_t id, double eps) const {
-  const std::size_t p = LowerBound(id, eps);
-  if (p < active_.size() && active_.at(p) == id) return p;
-  // The tolerance can place an active segment away from its lower bound.
-  return active_.find_first(id);
-}
-
-template <class T>
-SweepLineNeighbors SweepLine2D<T>::At(std::size_t rank) const {
-  const std::size_t n = segments_->size();
-  const auto entry = [&](std::size_t id) { return std::pair{id, prepared_[id].segment}; };
+SweepLineNeighbors neighbors_at(const std::vector<std::size_t>& active, const T& segments,
+                                std::size_t p) {
+  const auto entry = [&](std::size_t id) { return std::pair{id, segments[id]}; };
   SweepLineNeighbors result;
-  result.current = entry(active_.at(rank));
-  if (rank + 1 < active_.size()) {
-    const std::size_t a = active_.at(rank + 1);
-    if (a >= n) throw std::out_of_range("SegmentId (above) is out of range of the segments list");
+  result.current = entry(active[p]);
+  if (p + 1 < active.size()) {
+    const std::size_t a = active[p + 1];
+    if (a >= segments.size()) {
+      throw std::out_of_range("SegmentId (above) is out of range of the segments list");
+    }
     result.above = entry(a);
   }
-  if (rank > 0) {
-    const std::size_t b = active_.at(rank - 1);
-    if (b >= n) throw std::out_of_range("SegmentId (below) is out of range of the segments list");
+  if (p > 0) {
+    const std::size_t b = active[p - 1];
+    if (b >= segments.size()) {
+      throw std::out_of_range("SegmentId (below) is out of range of the segments list");
+    }
     result.below = entry(b);
   }
   return result;
 }
 
+}  // namespace
+
+template <class T>
+SweepLine2D<T>::SweepLine2D(const T& segments) : x_(min_sweep_x(segments)), segments_(&segments) {}
+
 template <class T>
 SweepLineNeighbors SweepLine2D<T>::Get(std::size_t id) const {
-  return Get(id, DOUBLE_EPSILON);
-}
-
-template <class T>
-SweepLineNeighbors SweepLine2D<T>::Add(std::size_t id) {
-  return Add(id, DOUBLE_EPSILON);
-}
-
-template <class T>
-SweepLineNeighbors SweepLine2D<T>::Remove(std::size_t id) {
-  return Remove(id, DOUBLE_EPSILON);
-}
-
-template <class T>
-SweepLineNeighbors SweepLine2D<T>::Get(std::size_t id, double eps) const {
   if (id >= segments_->size()) throw std::out_of_range(kIdOutOfRange);
-  const std::optional<std::size_t> p = Find(id, eps);
+  const std::optional<std::size_t> p = position_of(active_, *segments_, x_, id);
   if (!p) {
     KELVRA_LOG(WARNING) << "requested a segment ID missing from the SweepLine active list";
     return {};
   }
-  return At(*p);
+  return neighbors_at(active_, *segments_, *p);
 }
 
 template <class T>
-SweepLineNeighbors SweepLine2D<T>::Add(std::size_t id, double eps) {
+SweepLineNeighbors SweepLine2D<T>::Add(std::size_t id) {
   if (id >= segments_->size()) throw std::out_of_range(kIdOutOfRange);
-  const std::size_t p = LowerBound(id, eps);
+  const std::size_t p = lower_bound_of(active_, *segments_, x_, id);
   // Only this one position is compared: an id active elsewhere goes in again.
-  if (p < active_.size() && active_.at(p) == id) {
+  if (p < active_.size() && active_[p] == id) {
     throw std::logic_error(
         "Attempted to insert a segment into the sweep line that is already active");
   }
-  active_.insert(p, id);
-  return Get(id, eps);
+  active_.insert(active_.begin() + static_cast<std::ptrdiff_t>(p), id);
+  return Get(id);
 }
 
 template <class T>
-SweepLineNeighbors SweepLine2D<T>::Remove(std::size_t id, double eps) {
+SweepLineNeighbors SweepLine2D<T>::Remove(std::size_t id) {
   if (id >= segments_->size()) throw std::out_of_range(kIdOutOfRange);
-  const std::optional<std::size_t> p = Find(id, eps);
+  const std::optional<std::size_t> p = position_of(active_, *segments_, x_, id);
   if (!p) {
     KELVRA_LOG(ERROR) << "Attempted to remove a segment from the sweep line that is not active";
     return {};
   }
-  SweepLineNeighbors result = At(*p);
-  active_.erase(*p);
+  SweepLineNeighbors result = neighbors_at(active_, *segments_, *p);
+  active_.erase(active_.begin() + static_cast<std::ptrdiff_t>(*p));
   result.current.reset();
   return result;
 }

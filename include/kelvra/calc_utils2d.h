@@ -2,12 +2,10 @@
 // for segment crossings and the monotone-chain convex hull.
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -73,6 +71,17 @@ std::vector<Point> select_hull_points(const std::vector<Point>& points, HullIndi
 
 // ---- Segment sweep (events, queue, sweep line, crossing test and search) ---
 //
+// The crossing test and the crossing search are has_intersections_impl and
+// find_intersections_impl, behind has_intersections and find_intersections
+// of line_segment2d. Their sweep is in src/sweep_search.cpp, with its own
+// order of the segments and its own events.
+//
+// Event2D, EventQueue2D, SweepLineComparator and SweepLine2D are a standalone
+// sweep-line toolkit with the interfaces, orders, messages and log lines
+// documented below; no search runs on them. They are built plainly (a heap
+// with a scanning Contains, a vector of active ids) and are not meant for
+// large inputs.
+//
 // Every comparison uses the calling thread's tolerance eps = DOUBLE_EPSILON,
 // read at each call. The structures are made for one sweep over one segment
 // list, which must outlive them unchanged.
@@ -124,23 +133,9 @@ struct IntersectionEvent2D {
   bool operator==(const IntersectionEvent2D& o) const;
 };
 
-template <class T>
-std::vector<IntersectionEvent2D> find_intersections_impl(const T& segments);
-
-namespace detail {
-
-struct SegmentPairHash {
-  std::size_t operator()(const std::pair<std::size_t, std::size_t>& key) const {
-    return (key.first * 0x9E3779B97F4A7C15ull) ^ key.second;
-  }
-};
-
-}  // namespace detail
-
 // The pending events: a binary min-heap kept with the standard heap
 // algorithms under std::greater<Event2D>, so equal events leave it in the
-// order those algorithms give. Contains answers from an index of the queued
-// crossings by segment pair instead of a scan of the heap.
+// order those algorithms give.
 class EventQueue2D {
  public:
   // The LEFT and RIGHT events of every segment: LEFT at the end point that
@@ -157,31 +152,18 @@ class EventQueue2D {
   std::optional<Event2D> Pop();
   void Push(const Event2D& event);
   bool Empty() const;
-  // A queued event of the same type, segment and other at the same point
-  // (within the tolerance), or a queued crossing of the same pair named in
-  // the other order at the same point.
+  // Scans the queued events in storage order for one of the same type,
+  // segment and other at the same point (within the tolerance), or a queued
+  // crossing of the same pair named in the other order at the same point.
   bool Contains(const Event2D& event) const;
 
  private:
-  // The tolerance is read once per public call.
-  std::optional<Event2D> Pop(double eps);
-  void Push(const Event2D& event, double eps);
-  bool Contains(const Event2D& event, double eps) const;
-
-  template <class T>
-  void Build(const T& segments);
-  void Index(const Event2D& event);
-  void Unindex(const Event2D& event);
-
   std::vector<Event2D> heap_;
-  // Points of the queued crossings, by unordered segment pair (smaller first).
-  std::unordered_multimap<std::pair<std::size_t, std::size_t>, Point2D, detail::SegmentPairHash>
-      crossings_;
 };
 
-// The segments the sweep line crosses at its current x, from bottom to top.
 // Result of SweepLine2D::Get, Add and Remove; each neighbour is its index and
-// a copy of the segment.
+// a copy of the segment. `above` is the next active entry, `below` the one
+// before.
 struct SweepLineNeighbors {
   std::optional<std::pair<std::size_t, LineSegment2D>> current;
   std::optional<std::pair<std::size_t, LineSegment2D>> above;
@@ -212,103 +194,10 @@ class SweepLineComparator {
   const T* segments_;
 };
 
-namespace detail {
-
-// One segment as the sweep line reads it, prepared once: end points in event
-// order (left, or lower for a vertical one) and the exact x-range.
-struct SweepSegment {
-  LineSegment2D segment;
-  Point2D left;
-  Point2D right;
-  double min_x;
-  double max_x;
-  double min_y;
-  double max_y;
-  bool vertical;  // end x within the tolerance: the height is the middle one
-  bool point;     // both ends within the tolerance: no line can be made
-  double slope;   // (right.y - left.y) / (right.x - left.x) when not vertical
-};
-
-// A sequence of segment ids in blocks of bounded size, with a Fenwick tree of
-// the block sizes: reading, inserting or erasing at a rank costs a logarithm
-// plus one block, instead of the shift of one long vector. lower_bound makes
-// exactly the probes std::lower_bound makes over the whole sequence, so even a
-// predicate that the tolerance leaves unsorted gives the same position.
-class BlockedIdList {
- public:
-  // Ids must be below id_count.
-  explicit BlockedIdList(std::size_t id_count);
-
-  std::size_t size() const { return size_; }
-  std::size_t at(std::size_t rank) const;
-  void insert(std::size_t rank, std::size_t id);
-  void erase(std::size_t rank);
-  // The rank of the first occurrence, like a scan from the front.
-  std::optional<std::size_t> find_first(std::size_t id) const;
-  std::vector<std::size_t> to_vector() const;
-
-  // The first rank whose entry e gives before(e) = false, found as
-  // std::lower_bound finds it.
-  template <class Before>
-  std::size_t lower_bound(Before&& before) const {
-    std::size_t first = 0;
-    std::size_t count = size_;
-    while (count > 0) {
-      const std::size_t step = count / 2;
-      const std::size_t probe = first + step;
-      const Located at = locate(probe);
-      const std::vector<std::size_t>& block = blocks_[order_[at.slot]];
-      if (first >= at.start && first + count <= at.start + block.size()) {
-        // The rest of the search stays in this block: std::lower_bound over
-        // the same window makes the same probes.
-        const auto begin = block.begin() + static_cast<std::ptrdiff_t>(first - at.start);
-        const auto end = begin + static_cast<std::ptrdiff_t>(count);
-        const auto found =
-            std::lower_bound(begin, end, 0, [&](std::size_t e, int) { return before(e); });
-        return at.start + static_cast<std::size_t>(found - block.begin());
-      }
-      if (before(block[probe - at.start])) {
-        first = probe + 1;
-        count -= step + 1;
-      } else {
-        count = step;
-      }
-    }
-    return first;
-  }
-
- private:
-  struct Located {
-    std::size_t slot;   // position of the block in order_
-    std::size_t start;  // rank of the block's first entry
-  };
-  // The block holding `rank` (rank < size()).
-  Located locate(std::size_t rank) const;
-  std::size_t start_of(std::size_t slot) const;
-  void add_to_size(std::size_t slot, std::ptrdiff_t delta);
-  void renumber();
-  void move_home(std::uint32_t block);
-  std::uint32_t new_block();
-  void split(std::size_t slot);
-  void merge_small(std::size_t slot);
-
-  std::vector<std::vector<std::size_t>> blocks_;  // by block id
-  std::vector<std::uint32_t> free_blocks_;
-  std::vector<std::uint32_t> order_;    // block ids, bottom to top
-  std::vector<std::uint32_t> slot_of_;  // block id -> position in order_
-  std::vector<std::size_t> tree_;       // Fenwick tree of block sizes over order_
-  std::vector<std::uint32_t> count_;    // occurrences of each id
-  // The block of an id that occurs once; kUnknown after a duplicate.
-  mutable std::vector<std::uint32_t> home_;
-  std::size_t size_ = 0;
-};
-
-}  // namespace detail
-
-// The ordered list of the segments that the sweep line crosses at x.
-// Positions are found by the lower bound under SweepLineComparator at the
-// current x and, when the tolerance places the segment elsewhere, by a scan
-// for its first occurrence.
+// The segments that the sweep line crosses at x, from bottom to top in
+// SweepLineComparator order. An id is found at its lower bound under the
+// comparator at the current x or, when the tolerance places it elsewhere, by
+// a scan for its first occurrence.
 template <class T>
 class SweepLine2D {
  public:
@@ -330,26 +219,12 @@ class SweepLine2D {
   void SetX(double x) { x_ = x; }
   double GetX() const { return x_; }
   // The active ids from bottom to top.
-  std::vector<std::size_t> Active() const { return active_.to_vector(); }
+  const std::vector<std::size_t>& Active() const { return active_; }
 
  private:
-
-  SweepLineNeighbors Get(std::size_t id, double eps) const;
-  SweepLineNeighbors Add(std::size_t id, double eps);
-  SweepLineNeighbors Remove(std::size_t id, double eps);
-  const detail::SweepSegment& Prepared(std::size_t id, double eps) const;
-  bool Below(std::size_t a, std::size_t b, double eps) const;
-  std::size_t LowerBound(std::size_t id, double eps) const;
-  std::optional<std::size_t> Find(std::size_t id, double eps) const;
-  SweepLineNeighbors At(std::size_t rank) const;
-
   double x_;
   const T* segments_;
-  detail::BlockedIdList active_;
-  // Made once (the end order depends on the tolerance, so it is redone when
-  // the precision changes between calls).
-  mutable std::vector<detail::SweepSegment> prepared_;
-  mutable double prepared_eps_;
+  std::vector<std::size_t> active_;
 };
 
 // Shamos-Hoey: whether two segments that share no end point meet (the pair

@@ -1,6 +1,5 @@
 // The sweep-line structures: events and their order, the event queue, the
-// sweep line with its comparator, segment views, and the blocked id list that
-// holds the sweep line's order.
+// sweep line with its comparator, and segment views.
 #include "kelvra/calc_utils2d.h"
 
 #include <gtest/gtest.h>
@@ -125,7 +124,7 @@ struct ScanQueue : std::priority_queue<Event2D, std::vector<Event2D>, std::great
 
 // Many events at few places, so that ties and the non-transitive tolerance
 // order are common: the queue must hand them out exactly as the standard heap
-// does, and its index must answer Contains as the scan does.
+// does, and its Contains must answer as the scan does.
 TEST(EventQueue, BehavesLikeTheStandardHeapWithAScan) {
   std::mt19937 rng(11);
   std::uniform_int_distribution<int> coord(0, 12), id(0, 5), kind(0, 3);
@@ -280,8 +279,8 @@ TEST(SweepLine, StartsAtTheSmallestEndPointX) {
 }
 
 // Many segments through few heights, so that ties, duplicates of the order
-// and the scan for an id away from its lower bound all occur, over an active
-// list long enough to span several blocks.
+// and the scan for an id away from its lower bound all occur, over a long
+// active list.
 TEST(SweepLine, KeepsTheOrderOfAVectorWithTheSameSearches) {
   std::mt19937 rng(5);
   std::uniform_int_distribution<int> height(0, 30);
@@ -318,6 +317,50 @@ TEST(SweepLine, KeepsTheOrderOfAVectorWithTheSameSearches) {
   EXPECT_EQ(line.Active(), reference);
 }
 
+// Over a ring view every neighbour is made from the ring's points, and an id
+// beyond the ring is refused before the view is asked for it.
+TEST(SweepLine, RunsOverARingView) {
+  const std::vector<Point2D> square{Point2D(0, 0), Point2D(4, 0), Point2D(4, 4), Point2D(0, 4)};
+  const SegmentRange2D ring{&square, true};
+  SweepLine2D<SegmentRange2D> line(ring);
+  EXPECT_EQ(line.GetX(), 0);
+  line.SetX(2);
+  line.Add(2);
+  SweepLineNeighbors r = line.Add(0);
+  ASSERT_TRUE(r.above);
+  EXPECT_EQ(r.above->first, 2u);
+  EXPECT_TRUE(r.above->second == Seg(4, 4, 0, 4));
+  r = line.Remove(2);
+  ASSERT_TRUE(r.below);
+  EXPECT_TRUE(r.below->second == Seg(0, 0, 4, 0));
+  EXPECT_EQ(line.Active(), (std::vector<std::size_t>{0}));
+  EXPECT_EQ(error_of([&] { line.Get(4); }), "SegmentId is out of range of the segments list");
+}
+
+// NaN makes every comparison of heights and places false or unordered: the
+// structures must still neither crash nor lose or invent entries.
+TEST(SweepLine, NaNCoordinatesNeitherCrashNorLoseEntries) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const std::vector<LineSegment2D> list{Seg(nan, 0, 1, 1), Seg(0, nan, 2, 2), Seg(0, 0, 3, 3),
+                                        Seg(1, 0, nan, nan)};
+  SweepLine2D<std::vector<LineSegment2D>> line(list);
+  line.SetX(0.5);
+  for (std::size_t id = 0; id < list.size(); ++id) {
+    ASSERT_EQ(line.Add(id).current->first, id);
+  }
+  for (std::size_t id = 0; id < list.size(); ++id) {
+    EXPECT_EQ(line.Get(id).current->first, id);
+  }
+  for (std::size_t id = list.size(); id-- > 0;) line.Remove(id);
+  EXPECT_TRUE(line.Active().empty());
+
+  EventQueue2D queue(list);
+  queue.Push(Crossing(nan, 1, 0, 1));
+  // A NaN place equals no place, not even its own.
+  EXPECT_FALSE(queue.Contains(Crossing(nan, 1, 0, 1)));
+  EXPECT_EQ(drain(queue).size(), 2 * list.size() + 1);
+}
+
 TEST(SegmentRange, CountsAndMakesItsSegments) {
   const std::vector<Point2D> none;
   const std::vector<Point2D> one{Point2D(1, 1)};
@@ -347,52 +390,6 @@ TEST(SegmentRange, ARepeatedVertexFailsEveryAccessAndEveryStructure) {
   EXPECT_EQ(error_of([&] { range[1]; }), error);
   EXPECT_EQ(error_of([&] { EventQueue2D queue(range); }), error);
   EXPECT_EQ(error_of([&] { SweepLine2D<SegmentRange2D> line(range); }), error);
-}
-
-// The blocked list against a plain vector: inserts and erases at random
-// ranks, duplicates, lookups by rank and of the first occurrence, and the
-// lower bound of predicates that are not sorted over the sequence.
-TEST(BlockedIdList, MatchesAVectorAndItsLowerBound) {
-  std::mt19937 rng(3);
-  for (int round = 0; round < 12; ++round) {
-    const std::size_t ids = 1200;
-    detail::BlockedIdList list(ids);
-    std::vector<std::size_t> reference;
-    const std::size_t floor = 40 + static_cast<std::size_t>(round) * 120;
-    for (int step = 0; step < 2500; ++step) {
-      if (reference.size() < floor || rng() % 3 != 0) {
-        const std::size_t rank = rng() % (reference.size() + 1);
-        const std::size_t id = rng() % ids;
-        list.insert(rank, id);
-        reference.insert(reference.begin() + static_cast<std::ptrdiff_t>(rank), id);
-      } else {
-        const std::size_t rank = rng() % reference.size();
-        list.erase(rank);
-        reference.erase(reference.begin() + static_cast<std::ptrdiff_t>(rank));
-      }
-      ASSERT_EQ(list.size(), reference.size());
-      if (step % 50 != 0) continue;
-      ASSERT_EQ(list.to_vector(), reference) << "round " << round << " step " << step;
-      for (int k = 0; k < 10; ++k) {
-        const std::size_t id = rng() % ids;
-        const auto it = std::find(reference.begin(), reference.end(), id);
-        const std::optional<std::size_t> found = list.find_first(id);
-        ASSERT_EQ(found.has_value(), it != reference.end());
-        if (found) {
-          ASSERT_EQ(*found, static_cast<std::size_t>(it - reference.begin()));
-        }
-        const unsigned salt = static_cast<unsigned>(rng());
-        const auto before = [salt](std::size_t e) { return ((e * 2654435761u) ^ salt) % 3 != 0; };
-        const auto expected = std::lower_bound(reference.begin(), reference.end(), 0,
-                                               [&](std::size_t e, int) { return before(e); }) -
-                              reference.begin();
-        ASSERT_EQ(list.lower_bound(before), static_cast<std::size_t>(expected));
-      }
-      for (std::size_t rank = 0; rank < reference.size(); rank += 13) {
-        ASSERT_EQ(list.at(rank), reference[rank]);
-      }
-    }
-  }
 }
 
 }  // namespace
