@@ -109,22 +109,43 @@ init_tools() {
   find_generator
 }
 
-# Configures build tree $1 with the remaining arguments. A tree made for
-# another source folder or with another generator is started afresh.
+# The C++ compiler that build tree arguments $@ ask for (g++ unless one names
+# CMAKE_CXX_COMPILER), as a full path.
+wanted_compiler() {
+  local a cxx=g++
+  for a in "$@"; do
+    [[ "$a" == -DCMAKE_CXX_COMPILER=* ]] && cxx="${a#*=}"
+  done
+  command -v "$cxx" || printf '%s\n' "$cxx"
+}
+
+# Configures build tree $1 with the remaining arguments, warnings as errors.
+# A tree made for another source folder, with another generator or with
+# another compiler is started afresh.
 configure() {
   local dir="$1"
   shift
-  local cache="$dir/CMakeCache.txt"
+  local cache="$dir/CMakeCache.txt" cxx
+  cxx="$(wanted_compiler "$@")"
   if [[ -f "$cache" ]]; then
-    local home gen
+    local home gen was
     home="$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$cache")"
     gen="$(sed -n 's/^CMAKE_GENERATOR:INTERNAL=//p' "$cache")"
-    if [[ "$home" != "$ROOT" || "$gen" != "${GENERATOR[1]}" ]]; then
-      echo "stale build tree $dir (made for '$home' with '$gen'): starting afresh"
+    was="$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$cache")"
+    if [[ "$home" != "$ROOT" || "$gen" != "${GENERATOR[1]}" ||
+      "$(readlink -f "$was")" != "$(readlink -f "$cxx")" ]]; then
+      echo "stale build tree $dir (made for '$home' with '$gen' and '$was'): starting afresh"
       rm -rf "$dir"
     fi
   fi
-  "$CMAKE" -S "$ROOT" -B "$dir" "${GENERATOR[@]}" "$@"
+  # A tree keeps the compiler it was made with; naming it again, by another
+  # path, would make CMake throw the cache away.
+  local a args=()
+  [[ -f "$cache" ]] || args=(-DCMAKE_CXX_COMPILER="$cxx")
+  for a in "$@"; do
+    [[ "$a" == -DCMAKE_CXX_COMPILER=* ]] || args+=("$a")
+  done
+  "$CMAKE" -S "$ROOT" -B "$dir" "${GENERATOR[@]}" -DKELVRA_WARNINGS_AS_ERRORS=ON "${args[@]}"
 }
 
 build() {

@@ -195,7 +195,8 @@ TEST(GeometryCollection2D, CopiesAreDeepAndIndependent) {
 
   GeometryCollection2D assigned;
   assigned = c;
-  assigned = assigned;  // no change
+  GeometryCollection2D& alias = assigned;  // self-assignment on purpose
+  assigned = alias;                        // no change
   EXPECT_TRUE(assigned == c);
   c.Add(Point2D(0, 0));
   EXPECT_EQ(assigned.Size(), 1u);

@@ -306,7 +306,8 @@ TEST(Polyline2D, EqualityAndCopies) {
   Polyline2D copy = kOpenSquare;
   copy = kHook;
   EXPECT_TRUE(copy == kHook);
-  copy = copy;
+  const Polyline2D& alias = copy;  // self-assignment on purpose
+  copy = alias;
   EXPECT_EQ(copy.Size(), 3);
 }
 
