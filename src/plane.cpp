@@ -10,6 +10,7 @@
 #include "kelvra/constants.h"
 #include "kelvra/triangle3d.h"
 #include "kelvra/utils.h"
+#include "plane_fit.h"
 #include "point_list_errors.h"
 
 namespace kelvra {
@@ -104,6 +105,19 @@ Axis projection_axis(const Vector3D& n) {
   const double largest = std::fabs(component(n, largest_axis(n)));
   if (std::fabs(component(n, k)) < 0.5 * largest) return largest_axis(n);
   return k;
+}
+
+// Plane::XY, YZ or ZX by the dominant axis of the normal.
+Plane world_plane_facing(const Vector3D& normal) {
+  switch (normal.DominantAxis()) {
+    case Axis::X:
+      return Plane::YZ();
+    case Axis::Y:
+      return Plane::ZX();
+    case Axis::Z:
+      break;
+  }
+  return Plane::XY();
 }
 
 const char* projection_name(Axis dropped) {
@@ -254,14 +268,117 @@ bool operator==(const Plane& a, const Plane& b) { return a.AlmostEquals(b, DOUBL
 
 // ---- World planes and the area, centroid and orientation of 3D point lists --
 
+namespace plane_fit {
+
+namespace {
+
+// Rounding each coordinate by up to half a tolerance, as text written at the
+// precision does, moves a vertex by up to sqrt(3) / 2 tolerances along any
+// normal; the least-squares plane of such a rounded planar ring keeps its
+// vertices, and points inside it, within about two tolerances even when
+// every rounding goes the worst way. The plane of a parallelogram splits a
+// corner's height h among all four corners, each h / 4 off it: the bound
+// refuses a corner more than ten tolerances off the plane of the other three.
+// A point far from the others pulls the plane more and is refused later.
+double bound() { return 2.5 * DOUBLE_EPSILON; }
+
+// The frame of the fit, from the first point a: the unit direction towards
+// the point farthest from a, and the offset from a of the point farthest
+// from that line, with its distance from it.
+struct Spread {
+  Vector3D along{0.0, 0.0, 0.0};
+  Vector3D across{0.0, 0.0, 0.0};
+  double off_line = 0.0;
+  bool finite = true;
+};
+
+Spread spread_of(const std::vector<Point3D>& q) {
+  const Point3D& a = q.front();
+  Spread s;
+  double farthest = 0.0;
+  for (const Point3D& p : q) {
+    const Vector3D w = p - a;
+    const double d = w.Length();
+    s.finite = s.finite && std::isfinite(d);
+    if (d > farthest) {
+      farthest = d;
+      s.along = w;
+    }
+  }
+  if (!s.finite || farthest == 0.0) return s;
+  s.along = s.along / farthest;
+  for (const Point3D& p : q) {
+    const Vector3D w = p - a;
+    const double d = (w - s.along * w.Dot(s.along)).Length();
+    s.finite = s.finite && std::isfinite(d);
+    if (d > s.off_line) {
+      s.off_line = d;
+      s.across = w;
+    }
+  }
+  return s;
+}
+
+// The plane w = tu * u + tv * v fitted by least squares to the points'
+// heights w above the frame's plane, (u, v) their coordinates in it, all
+// taken from the points' average. The frame spans the points, so the tilts
+// are small; where the sums overflow the frame's plane is kept.
+FittedPlane fitted(const std::vector<Point3D>& q, const Spread& s) {
+  const Vector3D n = s.along.Cross(s.across).Normalize();
+  const Vector3D side = n.Cross(s.along);
+  const Point3D mean = average(q);
+  double uu = 0.0, uv = 0.0, vv = 0.0, uw = 0.0, vw = 0.0;
+  for (const Point3D& p : q) {
+    const Vector3D r = p - mean;
+    const double u = r.Dot(s.along), v = r.Dot(side), w = r.Dot(n);
+    uu += u * u;
+    uv += u * v;
+    vv += v * v;
+    uw += u * w;
+    vw += v * w;
+  }
+  const double det = uu * vv - uv * uv;
+  if (!(det > 0.0)) return {mean, n};
+  const double tu = (uw * vv - vw * uv) / det;
+  const double tv = (vw * uu - uw * uv) / det;
+  if (!std::isfinite(tu) || !std::isfinite(tv)) return {mean, n};
+  return {mean, (n - s.along * tu - side * tv).Normalize()};
+}
+
+}  // namespace
+
+std::optional<FittedPlane> fit(const std::vector<Point3D>& points) {
+  if (points.size() < 3) return std::nullopt;
+  const Spread s = spread_of(points);
+  if (!s.finite || !(s.off_line > 0.0)) return std::nullopt;
+  return fitted(points, s);
+}
+
+std::optional<Plane> facing_world_plane(const std::vector<Point3D>& points) {
+  const std::optional<FittedPlane> plane = fit(remove_collinear(points));
+  if (!plane) return std::nullopt;
+  return world_plane_facing(plane->normal);
+}
+
+bool holds(const FittedPlane& plane, const Point3D& p) {
+  return std::fabs((p - plane.through).Dot(plane.normal)) <= bound();
+}
+
+}  // namespace plane_fit
+
+// Distances from one plane fitted to all the points, so that neither the
+// ring's size nor the first three points' closeness (a plane through them
+// tilts with their rounding) decides. Points within the bound of one line
+// lie within it of every plane through that line.
 bool are_coplanar(const std::vector<Point3D>& points) {
   const std::vector<Point3D> q = remove_collinear(points);
   if (q.size() <= 3) return true;
-  // Unnormalised: the tolerance applies to the triple product.
-  const Vector3D n = (q[1] - q[0]).Cross(q[2] - q[0]);
-  const double eps = DOUBLE_EPSILON;
-  return std::all_of(q.begin() + 3, q.end(),
-                     [&](const Point3D& p) { return compare(n.Dot(p - q[0]), 0.0, eps) == 0; });
+  const plane_fit::Spread s = plane_fit::spread_of(q);
+  if (!s.finite) return false;
+  if (s.off_line <= plane_fit::bound()) return true;
+  const plane_fit::FittedPlane plane = plane_fit::fitted(q, s);
+  return std::all_of(q.begin(), q.end(),
+                     [&](const Point3D& p) { return plane_fit::holds(plane, p); });
 }
 
 Plane closest_world_plane_to(const std::vector<Point3D>& points) {
@@ -269,15 +386,7 @@ Plane closest_world_plane_to(const std::vector<Point3D>& points) {
   if (q.size() < 3) {
     throw std::runtime_error("closest_world_plane_to requires at least 3 non-collinear points");
   }
-  switch (Plane::FromOriginAndAxes(q[0], q[1] - q[0], q[2] - q[0]).normal().DominantAxis()) {
-    case Axis::X:
-      return Plane::YZ();
-    case Axis::Y:
-      return Plane::ZX();
-    case Axis::Z:
-      break;
-  }
-  return Plane::XY();
+  return world_plane_facing(Plane::FromOriginAndAxes(q[0], q[1] - q[0], q[2] - q[0]).normal());
 }
 
 double signed_area(const std::vector<Point3D>& points, std::optional<Plane> plane) {

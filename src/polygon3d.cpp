@@ -1,6 +1,7 @@
 #include "kelvra/polygon3d.h"
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -11,6 +12,7 @@
 #include "kelvra/line_segment2d.h"
 #include "kelvra/polygon2d.h"
 #include "kelvra/utils.h"
+#include "plane_fit.h"
 #include "shape_twins.h"
 
 namespace kelvra {
@@ -22,26 +24,46 @@ using Ring = std::vector<Point3D>;
 constexpr char kTooFewOuter[] =
     "cannot create polygon with less than 3 unique points; points are too close with ";
 
+// Whether the ring turns the way `turns` (are_ccw or are_cw) tells, seen
+// from the positive end of its dominant axis. That axis is the one of the
+// normal of the first three vertices, unless the normal fitted to the whole
+// ring has another: when the first three lie close together their normal
+// tilts with their rounding, and near a tie between two axes whose ends see
+// the ring turn opposite ways a written ring would read back refused.
+bool turns_seen_from_its_axis(const Ring& ring, bool (*turns)(const Ring&, std::optional<Plane>)) {
+  if (turns(ring, std::nullopt)) return true;
+  const std::optional<Plane> facing = plane_fit::facing_world_plane(ring);
+  return facing && turns(ring, facing);
+}
+
 // The outer ring's checks shared by both factories, in their order.
 void require_outer(const Ring& ring) {
   if (ring.size() < 3) throw shape_twins::too_few_points(kTooFewOuter);
   if (!are_coplanar(ring)) {
     throw std::runtime_error("cannot create polygon with non-coplanar points");
   }
-  if (!are_ccw(ring)) {
+  if (!turns_seen_from_its_axis(ring, are_ccw)) {
     throw std::runtime_error("cannot create polygon with points in anti clock-wise order");
   }
 }
 
 // The plane of the first three vertices, origin at the first and first axis
-// towards the second. When the second vertex is a reflex corner that plane
-// faces the side from which the ring runs clockwise, and measures and point
-// tests in it would see a negative area and a clockwise ring; its normal is
-// then reversed (and with it the second axis).
-Plane plane_of(const Ring& ring) {
+// towards the second, with the ring's signed area in it. When the second
+// vertex is a reflex corner that plane faces the side from which the ring
+// runs clockwise, and measures and point tests in it would see a negative
+// area and a clockwise ring; its normal is then reversed (and with it the
+// second axis). The reversed normal is the exact negation of the first, so
+// the area in it is the exact negation too.
+struct OrientedPlane {
+  Plane plane;
+  double area;
+};
+
+OrientedPlane plane_of(const Ring& ring) {
   const Plane plane = Plane::From3Points(ring[0], ring[1], ring[2]);
-  if (signed_area(ring, plane) >= 0.0) return plane;
-  return Plane(ring[0], ring[1] - ring[0], ring[0] - ring[2]);
+  const double area = signed_area(ring, plane);
+  if (area >= 0.0) return {plane, area};
+  return {Plane(ring[0], ring[1] - ring[0], ring[0] - ring[2]), -area};
 }
 
 // The 2D polygon of the rings in the plane's coordinates; Polygon2D::Make's
@@ -57,6 +79,43 @@ Polygon2D flattened(const Plane& plane, const Ring& outer, const std::vector<Rin
   flat_holes.reserve(holes.size());
   for (const Ring& hole : holes) flat_holes.push_back(flat(hole));
   return Polygon2D::Make(flat(outer), flat_holes);
+}
+
+// Whether the hole lies within the bound of a plane with the outer ring:
+// that fitted to the outer ring, or, failing that, the plane fitted to both
+// rings. The plane of the first three outer vertices would tilt with their
+// rounding, and far hole vertices would leave it at a large scale; the outer
+// ring's own fit still tilts at a hole beyond a narrow ring.
+bool on_plane_of(const Ring& outer, const std::optional<plane_fit::FittedPlane>& outer_plane,
+                 const Ring& hole) {
+  const auto within = [](const std::optional<plane_fit::FittedPlane>& plane, const Ring& ring) {
+    return plane && std::all_of(ring.begin(), ring.end(),
+                                [&](const Point3D& p) { return plane_fit::holds(*plane, p); });
+  };
+  if (within(outer_plane, hole)) return true;
+  Ring both = outer;
+  both.insert(both.end(), hole.begin(), hole.end());
+  return within(plane_fit::fit(both), both);
+}
+
+// Signed about the plane's normal: the outer ring's area, then each hole's
+// (negative) area added in order.
+double area_in(const Plane& plane, double outer_area, const std::vector<Ring>& holes) {
+  double area = outer_area;
+  for (const Ring& hole : holes) area += signed_area(hole, plane);
+  return area;
+}
+
+// What `measure` gives, or nothing where it refuses the rings: the query
+// that needs the measure then computes it and meets the refusal itself. A
+// failed allocation still reaches Make's caller.
+template <class Measure>
+auto unless_refused(Measure&& measure) -> std::optional<decltype(measure())> {
+  try {
+    return measure();
+  } catch (const std::runtime_error&) {
+    return std::nullopt;
+  }
 }
 
 // Whether the closed ring, with coordinate `dropped` left out, crosses itself.
@@ -84,20 +143,30 @@ Polygon3D::Polygon3D(const Ring& outer, const Plane& plane, double perimeter,
                      const std::vector<Ring>& holes)
     : outer_(outer), holes_(holes), plane_(plane), perimeter_(perimeter) {}
 
+Polygon3D::Polygon3D(Ring&& outer, const Plane& plane, double outer_area, double perimeter,
+                     std::vector<Ring>&& holes)
+    : outer_(std::move(outer)), holes_(std::move(holes)), plane_(plane), perimeter_(perimeter) {
+  measured_ = MeasuredAt<Measured>(
+      Measured{unless_refused([&] { return area_in(plane_, outer_area, holes_); }), BBox3D(*this),
+               unless_refused([&] { return flattened(plane_, outer_, holes_); })});
+}
+
 Polygon3D Polygon3D::Make(const Ring& points) {
   Ring ring = remove_collinear(points);
   require_outer(ring);
-  const Plane plane = plane_of(ring);
+  const OrientedPlane oriented = plane_of(ring);
   const double perimeter = shape_twins::ring_perimeter(ring);
-  return {ring, plane, perimeter};
+  return {std::move(ring), oriented.plane, oriented.area, perimeter, {}};
 }
 
 Polygon3D Polygon3D::Make(const Ring& outer, const std::vector<Ring>& holes) {
   Ring ring = shape_twins::clean_ring(outer);
   require_outer(ring);
-  const Plane plane = plane_of(ring);
+  const OrientedPlane oriented = plane_of(ring);
   std::vector<Ring> cleaned;
   cleaned.reserve(holes.size());
+  const std::optional<plane_fit::FittedPlane> outer_plane =
+      holes.empty() ? std::nullopt : plane_fit::fit(ring);
   for (const Ring& hole : holes) {
     Ring h = shape_twins::clean_ring(hole);
     if (h.size() < 3) {
@@ -106,16 +175,16 @@ Polygon3D Polygon3D::Make(const Ring& outer, const std::vector<Ring>& holes) {
     }
     if (!are_coplanar(h))
       throw std::runtime_error("cannot create polygon holes non-coplanar points");
-    if (!are_cw(h))
+    if (!turns_seen_from_its_axis(h, are_cw))
       throw std::runtime_error("cannot create polygon holes in anti-clock-wise order");
-    if (!std::all_of(h.begin(), h.end(), [&](const Point3D& p) { return plane.Contains(p); })) {
+    if (!on_plane_of(ring, outer_plane, h)) {
       throw std::runtime_error(
           "cannot create polygon holes that are not on the same plane as the outer loop");
     }
     cleaned.push_back(std::move(h));
   }
   const double perimeter = shape_twins::ring_perimeter(ring);
-  return {ring, plane, perimeter, cleaned};
+  return {std::move(ring), oriented.plane, oriented.area, perimeter, std::move(cleaned)};
 }
 
 const Point3D& Polygon3D::operator[](int i) const {
@@ -124,8 +193,9 @@ const Point3D& Polygon3D::operator[](int i) const {
 }
 
 double Polygon3D::Area() const {
-  return shape_twins::rings_area(outer_, holes_,
-                                 [&](const Ring& r) { return signed_area(r, plane_); });
+  const Measured* measured = measured_.Here();
+  if (measured && measured->area) return *measured->area;
+  return area_in(plane_, signed_area(outer_, plane_), holes_);
 }
 
 Point3D Polygon3D::Centroid() const {
@@ -145,11 +215,16 @@ bool Polygon3D::IsSimple() const {
 
 bool Polygon3D::IsOnBoundary(const Point3D& p) const {
   if (!plane_.Contains(p)) return false;
+  const Measured* measured = measured_.Here();
+  if (measured && measured->flat) return measured->flat->IsOnBoundary(plane_.ProjectInto(p));
   return flattened(plane_, outer_, holes_).IsOnBoundary(plane_.ProjectInto(p));
 }
 
 bool Polygon3D::Contains(const Point3D& p) const {
-  if (!BBox3D(*this).Contains(p) || !plane_.Contains(p)) return false;
+  const Measured* measured = measured_.Here();
+  if (!(measured ? measured->box.Contains(p) : BBox3D(*this).Contains(p))) return false;
+  if (!plane_.Contains(p)) return false;
+  if (measured && measured->flat) return measured->flat->Contains(plane_.ProjectInto(p));
   return flattened(plane_, outer_, holes_).Contains(plane_.ProjectInto(p));
 }
 

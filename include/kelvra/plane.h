@@ -124,9 +124,12 @@ bool operator==(const Plane& a, const Plane& b);
 // keeps (y, z) for X, (z, x) for Y, (x, y) for Z. An empty plane means none
 // is given.
 
-// True for 3 reduced points or fewer; otherwise every further point lies
-// within the tolerance of the plane of the first three, measured by the
-// triple product, which scales with the lengths of the first two edges.
+// True for 3 reduced points or fewer, and for points within 2.5 tolerances of
+// one line; otherwise every reduced point lies within 2.5 tolerances of the
+// plane fitted to them by least squares, a distance at every size. That
+// passes points rounded to the precision (text written at it) and refuses a
+// parallelogram with a corner more than ten tolerances off the plane of the
+// other three. False for NaN and for coordinates whose differences overflow.
 bool are_coplanar(const std::vector<Point3D>& points);
 // Plane::XY, YZ or ZX by the dominant axis of the first three reduced points'
 // normal (ties go to Z, then X). Throws std::runtime_error "closest_world_

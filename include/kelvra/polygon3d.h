@@ -9,14 +9,18 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "kelvra/bbox3d.h"
+#include "kelvra/constants.h"
 #include "kelvra/line3d.h"
 #include "kelvra/line_segment3d.h"
 #include "kelvra/plane.h"
 #include "kelvra/point3d.h"
+#include "kelvra/polygon2d.h"
 #include "kelvra/polyline3d.h"
 #include "kelvra/ray3d.h"
 
@@ -30,6 +34,7 @@ class Polygon3D {
             const std::vector<std::vector<Point3D>>& holes);
   Polygon3D(const Polygon3D& other) = default;
   Polygon3D& operator=(const Polygon3D& other) = default;
+  // A moved-from polygon has no vertices and keeps no measures of them.
   Polygon3D(Polygon3D&& other) noexcept = default;
   Polygon3D& operator=(Polygon3D&& other) noexcept = default;
 
@@ -99,10 +104,28 @@ class Polygon3D {
   void ToFile(const std::string& path) const;
 
  private:
+  // What Make measured on the cleaned rings at the precision it ran with: the
+  // total signed area, the outer ring's box and the rings flattened into the
+  // plane's coordinates. Area, IsOnBoundary and Contains reuse them while the
+  // calling thread's precision is that one and compute them afresh otherwise;
+  // a measure that failed is not kept, so its error comes where it would
+  // have come. The unchecked constructors store none.
+  struct Measured {
+    std::optional<double> area;
+    BBox3D box;
+    std::optional<Polygon2D> flat;
+  };
+
+  // Make's: takes the cleaned rings and the outer ring's signed area in the
+  // plane, and measures the rest at the calling thread's precision.
+  Polygon3D(std::vector<Point3D>&& outer, const Plane& plane, double outer_area, double perimeter,
+            std::vector<std::vector<Point3D>>&& holes);
+
   std::vector<Point3D> outer_;
   std::vector<std::vector<Point3D>> holes_;
   Plane plane_;
   double perimeter_;
+  MeasuredAt<Measured> measured_;
 };
 
 bool operator==(const Polygon3D& a, const Polygon3D& b);

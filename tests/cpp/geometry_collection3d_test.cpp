@@ -10,6 +10,7 @@
 #include <variant>
 
 #include "collection_test_support.h"
+#include "tilted_polygons_test_support.h"
 
 namespace kelvra {
 namespace {
@@ -96,6 +97,19 @@ TEST_F(GeometryCollection3DFiles, FileRoundTripAndFailures) {
   c.ToFile(path("c.wkt"));
   EXPECT_TRUE(GeometryCollection3D::FromFile(path("c.wkt")) == c);
   ExpectFileFailuresLogOnce(c, dir_);
+}
+
+// Polygons large and tilted, written at the precision, read back.
+TEST_F(GeometryCollection3DFiles, WrittenPolygonsReadBack) {
+  for (const int precision : {3, 6, 9}) {
+    PrecisionGuard guard(precision);
+    GeometryCollection3D c = AllKinds();
+    for (const Polygon3D& p : TiltedPolygons(200 + precision, 30)) c.Add(p);
+    SCOPED_TRACE(c.ToWkt());
+    EXPECT_TRUE(GeometryCollection3D::FromWkt(c.ToWkt()) == c);
+    c.ToFile(path("c.wkt"));
+    EXPECT_TRUE(GeometryCollection3D::FromFile(path("c.wkt")) == c);
+  }
 }
 
 }  // namespace

@@ -46,12 +46,50 @@ TEST(AreCoplanar, TriplesAndLiftedCorners) {
        {Points{}, Points{{1, 2, 3}}, Points{{0, 0, 0}, {1, 0, 0}, {0, 0, 9}}, collinear}) {
     EXPECT_TRUE(are_coplanar(few));
   }
-  // The tolerance is on the triple product: the same lift passes on the unit
-  // square and fails on the square of side 10.
+  // Heights above the plane fitted to all the points: the corner half a
+  // tolerance up passes on the unit square and on the square of side 10.
   EXPECT_TRUE(are_coplanar({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0.0005}}));
-  EXPECT_FALSE(are_coplanar({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0.0005}}));
+  EXPECT_TRUE(are_coplanar({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0.0005}}));
   EXPECT_TRUE(are_coplanar(kTiltedSquare));
+  EXPECT_FALSE(are_coplanar({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 1}}));
   EXPECT_FALSE(are_coplanar({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0.5, 0.5, 1}}));
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  EXPECT_FALSE(are_coplanar({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, nan}}));
+  EXPECT_FALSE(are_coplanar({{nan, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}));
+}
+
+// Twelve points on a circle of radius r in a tilted plane, the first three a
+// twentieth of a turn apart, and `lift` (in tolerances) added to the height
+// of point `lifted`. The plane of the first three tilts with a height of
+// theirs, and the far points leave it many times as far; the fitted plane
+// stays.
+TEST(AreCoplanar, HeightsCountAtEverySize) {
+  const Vector3D n = Vector3D(1, 2, 3).Normalize();
+  const Vector3D a = n.Perp().Normalize();
+  const Vector3D b = n.Cross(a);
+  const Point3D centre(5, -2, 3);
+  const double pi = std::acos(-1.0);
+  for (const int precision : {3, 6, 9}) {
+    PrecisionGuard guard(precision);
+    const double eps = DOUBLE_EPSILON;
+    for (const double r : {1.0, 10.0, 1000.0}) {
+      const auto circle = [&](std::size_t lifted, double lift) {
+        Points points;
+        for (int i = 0; i < 12; ++i) {
+          const double angle = i < 3 ? i * 0.1 * pi : (0.2 + 0.18 * (i - 2)) * pi;
+          points.push_back(centre + a * (r * std::cos(angle)) + b * (r * std::sin(angle)));
+        }
+        points[lifted] = points[lifted] + n * (lift * eps);
+        return points;
+      };
+      SCOPED_TRACE(::testing::Message() << "precision " << precision << ", radius " << r);
+      for (const std::size_t lifted : {1, 7}) {
+        EXPECT_TRUE(are_coplanar(circle(lifted, 0.5)));
+        EXPECT_TRUE(are_coplanar(circle(lifted, -0.5)));
+        EXPECT_FALSE(are_coplanar(circle(lifted, 10.5)));
+      }
+    }
+  }
 }
 
 TEST(ClosestWorldPlane, DominantAxisWithTiesToZThenX) {

@@ -4,15 +4,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "kelvra/bbox3d.h"
 #include "linear3d_test_support.h"
 #include "test_support.h"
+#include "tilted_polygons_test_support.h"
 
 namespace kelvra {
 namespace {
@@ -52,18 +56,17 @@ void ExpectRejected(const std::string& text, const std::string& message) {
 
 // Rotates about the axis (1, 2, 3) and shifts, so that no world axis is
 // special.
-Point3D Moved(const Point3D& p) {
+Point3D Moved(const Point3D& p, double angle = 0.7) {
   const Vector3D k = Vector3D(1, 2, 3).Normalize();
-  const double angle = 0.7;
   const Vector3D v = p.ToVector();
   const Vector3D r =
       v * std::cos(angle) + k.Cross(v) * std::sin(angle) + k * (k.Dot(v) * (1 - std::cos(angle)));
   return Point3D(r) + Vector3D(5, -2, 3);
 }
 
-Ring Moved(const Ring& ring) {
+Ring Moved(const Ring& ring, double angle = 0.7) {
   Ring out;
-  for (const Point3D& p : ring) out.push_back(Moved(p));
+  for (const Point3D& p : ring) out.push_back(Moved(p, angle));
   return out;
 }
 
@@ -162,6 +165,87 @@ TEST(Polygon3D, MakeRefusesBadHoles) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(error_of([&] { Polygon3D::Make(kSquare4, {kHole, c.hole}); }), c.message);
+  }
+}
+
+// Heights above the plane fitted to the ring decide, at every size and
+// precision: a corner or a hole half a tolerance off it passes, one ten and
+// a half tolerances off is refused.
+TEST(Polygon3D, MakeMeasuresHeightsAboveThePlaneAtEverySize) {
+  for (const int precision : {3, 9}) {
+    PrecisionGuard guard(precision);
+    const double eps = DOUBLE_EPSILON;
+    for (const double side : {1.0, 10.0, 1000.0}) {
+      SCOPED_TRACE(::testing::Message() << "precision " << precision << ", side " << side);
+      const auto square = [&](double lift) {
+        return Moved(Ring{{0, 0, 0}, {side, 0, 0}, {side, side, 0}, {0, side, lift}});
+      };
+      const auto hole = [&](double lift) {
+        const double a = side / 4, b = 3 * side / 4;
+        return Moved(Ring{{a, a, lift}, {a, b, lift}, {b, b, lift}, {b, a, lift}});
+      };
+      EXPECT_EQ(error_of([&] { Polygon3D::Make(square(0.5 * eps)); }), "no exception");
+      EXPECT_EQ(error_of([&] { Polygon3D::Make(square(10.5 * eps)); }),
+                "cannot create polygon with non-coplanar points");
+      EXPECT_EQ(error_of([&] { Polygon3D::Make(square(0), {hole(0.5 * eps)}); }), "no exception");
+      EXPECT_EQ(error_of([&] { Polygon3D::Make(square(0), {hole(10.5 * eps)}); }),
+                "cannot create polygon holes that are not on the same plane as the outer loop");
+    }
+  }
+}
+
+// Holes may lie outside the outer ring. Beyond a narrow ring the rounding of
+// its vertices tilts the ring's own plane far off at the hole; the hole is
+// then measured with the ring against the plane fitted to both.
+TEST(Polygon3D, HolesBeyondANarrowRingReadBack) {
+  PrecisionGuard guard(3);
+  const Ring outer{{0, 0, 0}, {2, 0, 0}, {2, 0.1, 0}, {0, 0.1, 0}};
+  const Ring hole{{0.5, 5, 0}, {0.5, 6, 0}, {1.5, 6, 0}, {1.5, 5, 0}};
+  for (int turn = 0; turn < 40; ++turn) {
+    const double angle = 0.1 + 0.15 * turn;
+    const Polygon3D p = Polygon3D::Make(Moved(outer, angle), {Moved(hole, angle)});
+    SCOPED_TRACE(p.ToWkt());
+    EXPECT_EQ(Polygon3D::FromWkt(p.ToWkt()), p);
+  }
+  const Ring lifted{{0.5, 5, 0.05}, {0.5, 6, 0.05}, {1.5, 6, 0.05}, {1.5, 5, 0.05}};
+  EXPECT_EQ(error_of([&] { Polygon3D::Make(Moved(outer), {Moved(lifted)}); }),
+            "cannot create polygon holes that are not on the same plane as the outer loop");
+}
+
+// The plane x = 0.99 y has its normal near the tie of x and y, and the rings
+// run counter-clockwise (the hole clockwise) seen from +x, their dominant
+// axis. The first three vertices of each lie 0.02 apart, the second 0.0004
+// off the plane: their normal tips to y, from whose positive end the rings
+// turn the other way. Make orients them by the whole ring's normal.
+TEST(Polygon3D, RingsTurnAsSeenFromTheWholeRingsAxis) {
+  PrecisionGuard guard(3);
+  const Ring outer{{0, 0, 0},       {0.02008, 0.01972, 0.01}, {0, 0, 0.02},
+                   {-9.9, -10, 10}, {-9.9, -10, -10},         {9.9, 10, -10}};
+  const Ring hole{{-4.95, -5, -5},    {-4.929916, -4.980281, -4.99},
+                  {-4.95, -5, -4.98}, {-4.95, -5, -2},
+                  {-2.97, -3, -2},    {-2.97, -3, -5}};
+  EXPECT_FALSE(are_ccw(outer));
+  EXPECT_FALSE(are_cw(hole));
+  EXPECT_GT(Polygon3D::Make(outer, {hole}).Area(), 250);
+  EXPECT_EQ(error_of([&] { Polygon3D::Make(Ring(outer.rbegin(), outer.rend())); }),
+            "cannot create polygon with points in anti clock-wise order");
+  EXPECT_EQ(error_of([&] { Polygon3D::Make(outer, {Ring(hole.rbegin(), hole.rend())}); }),
+            "cannot create polygon holes in anti-clock-wise order");
+}
+
+// Text rounds every coordinate by up to half a tolerance, and at precision 9
+// the doubles of coordinates near 1,000 carry errors of their own: neither
+// may make a written polygon unreadable, however large or tilted.
+TEST(Polygon3D, WrittenPolygonsReadBack) {
+  for (const int precision : {3, 6, 9}) {
+    PrecisionGuard guard(precision);
+    for (const Polygon3D& p : testing::TiltedPolygons(precision, 150)) {
+      const std::string text = p.ToWkt();
+      SCOPED_TRACE(text);
+      const Polygon3D back = Polygon3D::FromWkt(text);
+      EXPECT_EQ(back, p);
+      EXPECT_EQ(back.ToWkt(), text);
+    }
   }
 }
 
@@ -284,6 +368,153 @@ TEST(Polygon3D, RingsInPlanesOfEveryOrientation) {
       EXPECT_TRUE(polygon.Contains(middle)) << middle;
     }
   }
+}
+
+// A query's answer, or its error, as text (doubles to the last bit).
+template <class Query>
+std::string outcome(Query&& query) {
+  try {
+    std::ostringstream os;
+    os.precision(17);
+    os << std::boolalpha << query();
+    return os.str();
+  } catch (const std::exception& e) {
+    return std::string("error: ") + e.what();
+  }
+}
+
+// Area, and Contains and IsOnBoundary of points on, in and around the
+// polygon (some a fraction of a tolerance off a vertex), one answer a line.
+std::vector<std::string> answers(const Polygon3D& p) {
+  std::vector<std::string> out{outcome([&] { return p.Area(); })};
+  const Plane plane = p.GetPlane();
+  for (std::size_t i = 0; i < p.Size(); ++i) {
+    const Point3D& v = p[static_cast<int>(i)];
+    const Point3D& w = p[static_cast<int>((i + 1) % p.Size())];
+    for (const Point3D& q : {v, v + (w - v) * 0.5, v + (w - v) * 0.5 + plane.normal() * 0.01,
+                             v + (v - w) * 0.0004, v + (w - v) * 0.3 + plane.axis_v() * 0.3}) {
+      out.push_back(outcome([&] { return p.Contains(q); }));
+      out.push_back(outcome([&] { return p.IsOnBoundary(q); }));
+    }
+  }
+  return out;
+}
+
+struct Rings {
+  Ring outer;
+  std::vector<Ring> holes;
+};
+
+// Rings that Make keeps as they are, so that an unchecked polygon with the
+// same fields is the same polygon without measures. The bump is a vertex that
+// remove_collinear keeps at precision 3 and drops at precision 1 (where the
+// area changes); the nudged corner lies beyond the box that precision 3 gives
+// and within the one that precision 6 gives.
+const Rings kMeasured[] = {
+    {kSquare4, {kHole}},
+    {kL, {}},
+    {Moved(kSquare4), {Moved(kHole)}},
+    {Moved(kL), {Moved({{0.25, 0.25, 0}, {0.25, 0.75, 0}, {0.75, 0.75, 0}, {0.75, 0.25, 0}})}},
+    {{{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {2, 4.02, 0}, {0, 4, 0}}, {}},
+    {{{0, 0, 0}, {1, 0, 0}, {1.0005, 1, 0}, {0, 1, 0}}, {}},
+};
+
+Polygon3D unmeasured(const Polygon3D& p, const Rings& rings) {
+  return Polygon3D(rings.outer, p.GetPlane(), p.Perimeter(), rings.holes);
+}
+
+// What Make measured serves only its precision: at any other the queries
+// answer, errors included, as a polygon that keeps no measures.
+TEST(Polygon3D, QueriesAtAnotherPrecisionAnswerAsWithoutMeasures) {
+  for (const int made_at : {3, 6}) {
+    for (const Rings& rings : kMeasured) {
+      PrecisionGuard guard(made_at);
+      const Polygon3D p = Polygon3D::Make(rings.outer, rings.holes);
+      SCOPED_TRACE(p.ToWkt());
+      ASSERT_EQ(p.Size(), rings.outer.size());
+      const Polygon3D twin = unmeasured(p, rings);
+      for (const int precision : {made_at, 1, 3, 6, 9}) {
+        SCOPED_TRACE(precision);
+        DECIMAL_PRECISION = precision;
+        EXPECT_EQ(answers(p), answers(twin));
+        EXPECT_EQ(answers(Polygon3D(p)), answers(twin));
+      }
+    }
+  }
+  PrecisionGuard guard(3);
+  const Polygon3D bump = Polygon3D::Make(kMeasured[4].outer);
+  EXPECT_DOUBLE_EQ(bump.Area(), 16.04);
+  DECIMAL_PRECISION = 1;
+  EXPECT_DOUBLE_EQ(bump.Area(), 16);
+  DECIMAL_PRECISION = 6;
+  EXPECT_TRUE(Polygon3D::Make(kMeasured[5].outer).Contains({1.0004, 1, 0}));
+}
+
+// The nudged corner at (1.0005, 1, 0) is inside the box only from precision
+// 6 on; the polygon is made at 3.
+TEST(Polygon3D, MeasuresServeTheirPrecisionOnEveryThread) {
+  PrecisionGuard guard(3);
+  for (const Rings& rings : {kMeasured[3], kMeasured[5]}) {
+    const Polygon3D p = Polygon3D::Make(rings.outer, rings.holes);
+    const Polygon3D twin = unmeasured(p, rings);
+    for (const int precision : {3, 6}) {
+      std::vector<std::string> measured, expected;
+      std::thread([&] {
+        DECIMAL_PRECISION = precision;
+        measured = answers(p);
+        measured.push_back(outcome([&] { return p.Contains({1.0004, 1, 0}); }));
+        expected = answers(twin);
+        expected.push_back(outcome([&] { return twin.Contains({1.0004, 1, 0}); }));
+      }).join();
+      EXPECT_EQ(measured, expected) << precision;
+    }
+    EXPECT_EQ(answers(p), answers(twin));
+  }
+}
+
+// The vertices move out with the measures; the moved-from polygon answers as
+// one without vertices.
+TEST(Polygon3D, MovedFromPolygonAnswersAsAnEmptyOne) {
+  PrecisionGuard guard(3);
+  Polygon3D p = Polygon3D::Make(kSquare4, {kHole});
+  const Polygon3D copy = p;
+  Polygon3D moved = std::move(p);
+  Polygon3D assigned = Polygon3D::Make(kUnitSquare);
+  assigned = std::move(moved);
+  const Polygon3D empty({}, copy.GetPlane(), copy.Perimeter());
+  for (const Polygon3D* from : {&p, &moved}) {
+    EXPECT_EQ(from->Size(), 0u);
+    EXPECT_EQ(answers(*from), answers(empty));
+    EXPECT_EQ(outcome([&] {
+                return from->Contains({1, 1, 0});
+              }),
+              "error: cannot make bounding box of empty polygon");
+  }
+  for (const Polygon3D* kept : {&copy, static_cast<const Polygon3D*>(&assigned)}) {
+    EXPECT_DOUBLE_EQ(kept->Area(), 12);
+    EXPECT_TRUE(kept->Contains({0.5, 0.5, 0}));
+    EXPECT_FALSE(kept->Contains({2, 2, 0}));
+    EXPECT_TRUE(kept->IsOnBoundary({1, 2, 0}));
+  }
+}
+
+// The plane x = y faces +x and -y alike. The hole runs clockwise seen from
+// +y, the world plane of its own first three vertices (tipped towards y by
+// its first vertex, which lies a fraction of a tolerance off the plane), as
+// Make asks; seen from +x, the side the polygon's plane faces, it runs
+// counter-clockwise, and the 2D polygon of the point tests refuses it. The
+// refusal comes at every call that flattens, at Make's precision too.
+TEST(Polygon3D, FlatteningRefusedAtMakeIsRefusedAtEveryCall) {
+  PrecisionGuard guard(3);
+  const Ring outer{{0, 0, 0}, {4, 4, 0}, {4, 4, 4}, {0, 0, 4}};
+  const Ring hole{{1, 1.0004, 1}, {1.1, 1.1, 1}, {1.1, 1.1, 1.1}, {1, 1, 1.1}};
+  const Polygon3D p = Polygon3D::Make(outer, {hole});
+  const std::string refused = "cannot create polygon holes in anti-clock-wise order";
+  EXPECT_EQ(error_of([&] { p.Contains({2, 2, 2}); }), refused);
+  EXPECT_EQ(error_of([&] { p.IsOnBoundary({2, 2, 0}); }), refused);
+  EXPECT_FALSE(p.Contains({5, 5, 5}));
+  EXPECT_FALSE(p.IsOnBoundary({2, 3, 2}));
+  EXPECT_EQ(answers(p), answers(unmeasured(p, {outer, {hole}})));
 }
 
 // A hole as large as the outer ring leaves no area: the centroid used to
@@ -414,6 +645,17 @@ TEST_F(Polygon3DFiles, RoundTripAndBadPaths) {
   p.ToFile(path("p.wkt"));
   EXPECT_EQ(Polygon3D::FromFile(path("p.wkt")), p);
   testing::ExpectBadPath(p, path("none/p.wkt"));
+}
+
+TEST_F(Polygon3DFiles, WrittenPolygonsReadBack) {
+  for (const int precision : {3, 6, 9}) {
+    PrecisionGuard guard(precision);
+    for (const Polygon3D& p : testing::TiltedPolygons(100 + precision, 20)) {
+      SCOPED_TRACE(p.ToWkt());
+      p.ToFile(path("p.wkt"));
+      EXPECT_EQ(Polygon3D::FromFile(path("p.wkt")), p);
+    }
+  }
 }
 
 }  // namespace

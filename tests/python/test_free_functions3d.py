@@ -144,7 +144,12 @@ def test_too_few_unique_points(fn):
 def test_coplanarity_and_closest_world_plane():
     assert k.are_coplanar([]) and k.are_coplanar(pts((0, 0, 0), (1, 2, 3), (4, 0, 1)))
     assert k.are_coplanar(points=SQUARE + [P3(5, -3, 0.0004)])
-    assert not k.are_coplanar(SQUARE + [P3(5, -3, 0.01)])
+    # Heights above the plane fitted to all the points: the far point pulls
+    # that plane, and only an eighth of its lift remains.
+    assert k.are_coplanar(SQUARE + [P3(5, -3, 0.01)])
+    assert not k.are_coplanar(SQUARE + [P3(5, -3, 0.03)])
+    side_10 = pts((0, 0, 0), (10, 0, 0), (10, 10, 0))
+    assert k.are_coplanar(side_10 + [P3(0, 10, 0.0005)]) and not k.are_coplanar(side_10 + [P3(0, 10, 0.011)])
     for points, world in (
         (pts((0, 0, 0), (1, 0, 0), (0, 1, 0)), Plane.xy()),
         (pts((0, 0, 0), (0, 1, 0), (1, 0, -1)), Plane.xy()),  # |n.x| == |n.z|: Z wins

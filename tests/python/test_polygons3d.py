@@ -1,4 +1,6 @@
 import gc
+import math
+import random
 
 import pytest
 
@@ -258,3 +260,85 @@ def test_text_members(tmp_path, capfd):
     }
     text = "POLYGON ((0 0 0, 4 0 0, 4 4 0, 0 4 0, 0 0 0), (1 1 0, 1 3 0, 3 3 0, 3 1 0, 1 1 0))"
     check_text_members(PG, square_with_hole(), text, bad_texts, tmp_path, capfd)
+
+
+def tilted_polygons(rng, count):
+    """Polygons such as users write: convex and star-shaped rings with a hole,
+    in planes tilted every way, with coordinates up to 1,000."""
+    polygons = []
+    for i in range(count):
+        n = [rng.gauss(0, 1) for _ in range(3)]
+        length = math.sqrt(sum(c * c for c in n))
+        n = [c / length for c in n]
+        a = [n[1], -n[0], 0.0] if abs(n[2]) < 0.9 else [0.0, n[2], -n[1]]
+        length = math.sqrt(sum(c * c for c in a))
+        a = [c / length for c in a]
+        b = [n[1] * a[2] - n[2] * a[1], n[2] * a[0] - n[0] * a[2], n[0] * a[1] - n[1] * a[0]]
+        radius = 10 ** rng.uniform(0, 2.7)
+        centre = [rng.uniform(-1, 1) * (1000 - radius) / math.sqrt(3) for _ in range(3)]
+
+        def ring(m, r, star):
+            points = []
+            for j in range(m):
+                angle = (j + 0.5 * rng.random()) * 2 * math.pi / m
+                rj = r * rng.uniform(0.5, 1) if star else r
+                u, v = rj * math.cos(angle), rj * math.sin(angle)
+                points.append(P3(*(centre[c] + a[c] * u + b[c] * v for c in range(3))))
+            return points
+
+        outer, hole = ring(rng.randint(3, 40), radius, i % 2 == 1), ring(rng.randint(3, 12), 0.3 * radius, False)
+        if not k.are_ccw(outer):
+            outer.reverse()
+        if not k.are_cw(hole):
+            hole.reverse()
+        polygons.append(PG.make(outer, [hole]))
+    return polygons
+
+
+@pytest.mark.parametrize("precision", [3, 6, 9])
+def test_written_polygons_read_back(precision, tmp_path):
+    # Text rounds every coordinate by up to half a tolerance; large tilted
+    # polygons, and their holes, must still read back as they were written.
+    k.set_decimal_precision(precision)
+    polygons = tilted_polygons(random.Random(precision), 60)
+    for polygon in polygons:
+        text = polygon.to_wkt()
+        assert PG.from_wkt(text) == polygon, text
+    path = str(tmp_path / "p.wkt")
+    for polygon in polygons[:10]:
+        polygon.to_file(path)
+        assert PG.from_file(path) == polygon
+    collection = k.GeometryCollection3D()
+    for polygon in polygons:
+        collection.add(polygon)
+    assert k.GeometryCollection3D.from_wkt(collection.to_wkt()) == collection
+
+
+@pytest.mark.parametrize("side", [1, 10, 1000])
+def test_heights_above_the_plane_count_at_every_size(side):
+    def square(lift):
+        return pts([(0, 0, 0), (side, 0, 0), (side, side, 0), (0, side, lift)])
+
+    assert len(PG.make(square(0.0005))) == 4
+    with pytest.raises(RuntimeError, match="^cannot create polygon with non-coplanar points$"):
+        PG.make(square(0.0105))
+    hole = [(x * side / 4, y * side / 4) for x, y in ((1, 1), (1, 3), (3, 3), (3, 1))]
+    assert PG.make(square(0), [pts([(x, y, 0.0005) for x, y in hole])]).area() == pytest.approx(0.75 * side**2)
+    with pytest.raises(RuntimeError, match="^cannot create polygon holes that are not on the same plane"):
+        PG.make(square(0), [pts([(x, y, 0.0105) for x, y in hole])])
+
+
+def test_measures_follow_the_calling_precision():
+    # make measures at its precision; at another the answers are that one's.
+    bump = PG.make(pts([(0, 0, 0), (4, 0, 0), (4, 4, 0), (2, 4.02, 0), (0, 4, 0)]))
+    nudged = PG.make(pts([(0, 0, 0), (1, 0, 0), (1.0005, 1, 0), (0, 1, 0)]))
+    copy = PG(bump)
+    assert bump.area() == copy.area() == pytest.approx(16.04)
+    k.set_decimal_precision(1)  # (2, 4.02, 0) is now collinear with its neighbours
+    assert bump.area() == copy.area() == 16.0
+    k.set_decimal_precision(6)  # the box reaches x = 1.0005
+    assert nudged.contains(P3(1.0004, 1, 0)) and nudged.is_on_boundary(P3(1.0004, 1, 0))
+    made_at_6 = PG.make(nudged.to_points())
+    assert made_at_6.area() == nudged.area()
+    k.set_decimal_precision(3)
+    assert bump.area() == pytest.approx(16.04)
