@@ -1,6 +1,7 @@
 #include "kelvra/polygon3d.h"
 
 #include <algorithm>
+#include <new>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -113,7 +114,9 @@ template <class Measure>
 auto unless_refused(Measure&& measure) -> std::optional<decltype(measure())> {
   try {
     return measure();
-  } catch (const std::runtime_error&) {
+  } catch (const std::bad_alloc&) {
+    throw;
+  } catch (const std::exception&) {
     return std::nullopt;
   }
 }
