@@ -8,7 +8,7 @@
 namespace kelvra::python {
 
 void bind_bbox2d(py::module_& m) {
-  py::class_<BBox2D> cls(m, "BBox2D", "2D axis-aligned bounding box.");
+  class_<BBox2D> cls(m, "BBox2D", "2D axis-aligned bounding box.");
   def_bbox_members<BBox2D, Point2D, LineSegment2D, Polyline2D, Polygon2D, Triangle2D>(cls);
 }
 

@@ -8,7 +8,7 @@
 namespace kelvra::python {
 
 void bind_bbox3d(py::module_& m) {
-  py::class_<BBox3D> cls(m, "BBox3D", "3D axis-aligned bounding box.");
+  class_<BBox3D> cls(m, "BBox3D", "3D axis-aligned bounding box.");
   def_bbox_members<BBox3D, Point3D, LineSegment3D, Polyline3D, Polygon3D, Triangle3D>(cls);
 }
 

@@ -18,7 +18,7 @@ namespace kelvra::python {
 template <class C, class Point, class Line, class Segment, class Ray, class Polyline,
           class Triangle, class Polygon>
 void def_collection(py::module_& m, const char* name, const char* doc) {
-  py::class_<C> cls(m, name, doc);
+  class_<C> cls(m, name, doc);
   cls.def(py::init<>());
   def_copy_init<C>(cls);
   cls.def("size", &C::Size);

@@ -1,16 +1,15 @@
 // Members that every bound value class repeats, registered once here so the
 // per-class units only list what is their own, in their own order.
 //
-// The price of a call does not depend on the overload it reaches, and a new
-// binding unit has nothing to do for it beyond including this header first,
-// before anything that converts a library class: it brings the argument
-// caster of class_caster.h, and the module entry installs the direct dispatch
-// of overload_dispatch.h on every overloaded function once all units have
-// registered (so registration functions must not run after it). Overloads are
-// plain pybind11 definitions as before; those whose arguments are library
-// classes, lists of them, optionals of them or floats are dispatched
-// directly, any other overload as pybind11 does it. A class registered
-// module-local or given implicit conversions keeps pybind11's conversion.
+// Units register their classes with class_ and their module functions with
+// module_ (overload_dispatch.h): pybind11's own, which also record each
+// overload's parameter types. The module entry installs the direct dispatch
+// on every overloaded function once all units have registered, so
+// registration functions must not run after it; the price of a call then does
+// not depend on the overload it reaches. This header comes first in every
+// unit, before anything that converts a library class, since it brings the
+// argument caster of class_caster.h. A class registered module-local or given
+// implicit conversions keeps pybind11's conversion.
 #pragma once
 
 #include <pybind11/pybind11.h>
@@ -18,12 +17,12 @@
 
 #include <array>
 #include <functional>
-#include <string>
 #include <type_traits>
-#include <variant>
 
+#include "bind_results.h"
 #include "class_caster.h"
 #include "kelvra/constants.h"
+#include "overload_dispatch.h"
 
 namespace kelvra::python {
 
@@ -154,14 +153,6 @@ void def_vector_arithmetic(Class& cls) {
       "__truediv__", [](const V& v, double s) { return v / s; }, py::arg("scalar"));
 }
 
-// An optional variant of one point: None or a new point object (a copy).
-template <class Result>
-py::object optional_point(const Result& result) {
-  if (!result) return py::none();
-  return std::visit([](const auto& p) { return py::cast(p, py::return_value_policy::copy); },
-                    *result);
-}
-
 // A read-only property over a const-reference accessor: the returned object
 // refers into its owner, keeps it alive, and is the same object while alive.
 template <class Getter, class Class>
@@ -243,14 +234,15 @@ void def_crossings(Class& cls, const std::array<const char*, 3>& names) {
       py::arg(names[2]));
   cls.def(
       "intersection",
-      [](const Self& s, const Line& o) { return optional_point(s.Intersection(o)); },
+      [](const Self& s, const Line& o) { return opt_variant_to_py(s.Intersection(o)); },
       py::arg(names[0]));
   cls.def(
-      "intersection", [](const Self& s, const Ray& o) { return optional_point(s.Intersection(o)); },
+      "intersection",
+      [](const Self& s, const Ray& o) { return opt_variant_to_py(s.Intersection(o)); },
       py::arg(names[1]));
   cls.def(
       "intersection",
-      [](const Self& s, const Segment& o) { return optional_point(s.Intersection(o)); },
+      [](const Self& s, const Segment& o) { return opt_variant_to_py(s.Intersection(o)); },
       py::arg(names[2]));
 }
 
@@ -267,18 +259,14 @@ void def_connections(Class& cls, const std::array<const char*, 3>& names) {
   cls.def(
       "distance_to", [](const Self& s, const Segment& o) { return s.DistanceTo(o); },
       py::arg(names[2]));
-  auto segment_or_none = [](const auto& result) -> py::object {
-    if (!result) return py::none();
-    return py::cast(*result, py::return_value_policy::copy);
-  };
   cls.def(
-      "distance", [=](const Self& s, const Line& o) { return segment_or_none(s.Distance(o)); },
+      "distance", [](const Self& s, const Line& o) { return opt_variant_to_py(s.Distance(o)); },
       py::arg(names[0]));
   cls.def(
-      "distance", [=](const Self& s, const Ray& o) { return segment_or_none(s.Distance(o)); },
+      "distance", [](const Self& s, const Ray& o) { return opt_variant_to_py(s.Distance(o)); },
       py::arg(names[1]));
   cls.def(
-      "distance", [=](const Self& s, const Segment& o) { return segment_or_none(s.Distance(o)); },
+      "distance", [](const Self& s, const Segment& o) { return opt_variant_to_py(s.Distance(o)); },
       py::arg(names[2]));
 }
 

@@ -16,7 +16,8 @@
 
 namespace kelvra::python {
 
-void bind_free_functions(py::module_& m) {
+void bind_free_functions(py::module_& mod) {
+  module_ m(mod);
   using Points2D = std::vector<Point2D>;
   using Points3D = std::vector<Point3D>;
   using Segments2D = std::vector<LineSegment2D>;

@@ -8,7 +8,7 @@ namespace kelvra::python {
 
 void bind_line2d(py::module_& m) {
   using L = Line2D;
-  py::class_<L> cls(m, "Line2D", "Infinite 2D line (origin + unit direction).");
+  class_<L> cls(m, "Line2D", "Infinite 2D line (origin + unit direction).");
   def_line_head<L, Point2D, Vector2D>(cls);
   cls.def("distance_to", &L::DistanceTo, py::arg("point"));
   cls.def("project_onto", &L::ProjectOnto, py::arg("point"));
@@ -19,7 +19,7 @@ void bind_line2d(py::module_& m) {
         [](const L& self, const L& other) -> std::tuple<py::object, double, double> {
           double sc = 0.0;
           double tc = 0.0;
-          auto point = optional_point(self.Intersection(other, sc, tc));
+          auto point = opt_variant_to_py(self.Intersection(other, sc, tc));
           return {point, sc, tc};
         },
         py::arg("other"),

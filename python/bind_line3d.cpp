@@ -7,7 +7,7 @@ namespace kelvra::python {
 
 void bind_line3d(py::module_& m) {
   using L = Line3D;
-  py::class_<L> cls(m, "Line3D", "Infinite 3D line (origin + unit direction).");
+  class_<L> cls(m, "Line3D", "Infinite 3D line (origin + unit direction).");
   def_line_head<L, Point3D, Vector3D>(cls);
   cls.def(
       "distance_to", [](const L& s, const Point3D& p) { return s.DistanceTo(p); },

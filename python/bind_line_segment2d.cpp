@@ -5,7 +5,7 @@ namespace kelvra::python {
 
 void bind_line_segment2d(py::module_& m) {
   using S = LineSegment2D;
-  py::class_<S> cls(m, "LineSegment2D", "2D finite segment between two points.");
+  class_<S> cls(m, "LineSegment2D", "2D finite segment between two points.");
   def_segment_head<S>(cls);
   cls.def("distance_to", &S::DistanceTo, py::arg("point"));
   cls.def("project_onto", &S::ProjectOnto, py::arg("point"));

@@ -7,7 +7,7 @@ namespace kelvra::python {
 
 void bind_line_segment3d(py::module_& m) {
   using S = LineSegment3D;
-  py::class_<S> cls(m, "LineSegment3D", "3D finite segment between two points.");
+  class_<S> cls(m, "LineSegment3D", "3D finite segment between two points.");
   def_segment_head<S>(cls);
   cls.def(
       "distance_to", [](const S& s, const Point3D& p) { return s.DistanceTo(p); },

@@ -12,7 +12,7 @@ void bind_plane(py::module_& m) {
   using P = Plane;
   // No plain constructors: planes come from the factories, the world planes
   // and the copy constructor.
-  py::class_<P> cls(m, "Plane", "3D plane (origin + normal + two orthonormal axes).");
+  class_<P> cls(m, "Plane", "3D plane (origin + normal + two orthonormal axes).");
   cls.def_static("from_3_points", &P::From3Points, py::arg("p1"), py::arg("p2"), py::arg("p3"));
   cls.def_static("from_origin_and_axes", &P::FromOriginAndAxes, py::arg("origin"), py::arg("u"),
                  py::arg("v"));

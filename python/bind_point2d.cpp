@@ -4,7 +4,7 @@
 namespace kelvra::python {
 
 void bind_point2d(py::module_& m) {
-  py::class_<Point2D> cls(m, "Point2D", "2D point (x, y).");
+  class_<Point2D> cls(m, "Point2D", "2D point (x, y).");
   cls.def(py::init<double, double>(), py::arg("x"), py::arg("y"));
   def_copy_init<Point2D>(cls);
   cls.def(py::init<const Vector2D&>(), py::arg("v"));

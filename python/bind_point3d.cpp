@@ -4,7 +4,7 @@
 namespace kelvra::python {
 
 void bind_point3d(py::module_& m) {
-  py::class_<Point3D> cls(m, "Point3D", "3D point (x, y, z).");
+  class_<Point3D> cls(m, "Point3D", "3D point (x, y, z).");
   cls.def(py::init<double, double, double>(), py::arg("x"), py::arg("y"), py::arg("z"));
   def_copy_init<Point3D>(cls);
   cls.def(py::init<const Vector3D&>(), py::arg("v"));

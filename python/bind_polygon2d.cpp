@@ -8,8 +8,7 @@ namespace kelvra::python {
 
 void bind_polygon2d(py::module_& m) {
   using PG = Polygon2D;
-  py::class_<PG> cls(m, "Polygon2D",
-                     "2D polygon (ordered vertex list, open/closed by convention).");
+  class_<PG> cls(m, "Polygon2D", "2D polygon (ordered vertex list, open/closed by convention).");
   def_polygon_head<PG, Point2D>(cls);
   cls.def("centroid", &PG::Centroid);
   cls.def("area", &PG::Area);

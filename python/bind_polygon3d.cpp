@@ -9,7 +9,7 @@ namespace kelvra::python {
 
 void bind_polygon3d(py::module_& m) {
   using PG = Polygon3D;
-  py::class_<PG> cls(m, "Polygon3D", "3D polygon (ordered vertex list).");
+  class_<PG> cls(m, "Polygon3D", "3D polygon (ordered vertex list).");
   def_polygon_head<PG, Point3D>(cls);
   cls.def("get_plane", &PG::GetPlane);
   cls.def("centroid", &PG::Centroid);

@@ -9,7 +9,7 @@ namespace kelvra::python {
 
 void bind_polyline2d(py::module_& m) {
   using PL = Polyline2D;
-  py::class_<PL> cls(m, "Polyline2D", "2D polyline (open chain of line segments).");
+  class_<PL> cls(m, "Polyline2D", "2D polyline (open chain of line segments).");
   def_polyline_head<PL, Point2D>(cls);
   cls.def("convex_hull", &PL::ConvexHull,
           "Returns the convex hull of the polyline as a Polygon2D (Melkman's algorithm, O(n)).\n"

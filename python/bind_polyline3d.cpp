@@ -8,7 +8,7 @@ namespace kelvra::python {
 
 void bind_polyline3d(py::module_& m) {
   using PL = Polyline3D;
-  py::class_<PL> cls(m, "Polyline3D", "3D polyline (open chain of line segments).");
+  class_<PL> cls(m, "Polyline3D", "3D polyline (open chain of line segments).");
   def_polyline_head<PL, Point3D>(cls);
   // No convex hull in 3D.
   def_polyline_tail<PL, Line3D, Ray3D, LineSegment3D>(cls);

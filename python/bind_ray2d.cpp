@@ -6,7 +6,7 @@ namespace kelvra::python {
 
 void bind_ray2d(py::module_& m) {
   using R = Ray2D;
-  py::class_<R> cls(m, "Ray2D", "2D ray (semi-infinite line from origin in direction).");
+  class_<R> cls(m, "Ray2D", "2D ray (semi-infinite line from origin in direction).");
   def_ray_head<R>(cls);
   cls.def("distance_to", &R::DistanceTo, py::arg("point"));
   cls.def("project_onto", &R::ProjectOnto, py::arg("point"));

@@ -7,7 +7,7 @@ namespace kelvra::python {
 
 void bind_ray3d(py::module_& m) {
   using R = Ray3D;
-  py::class_<R> cls(m, "Ray3D", "3D ray (semi-infinite line from origin in direction).");
+  class_<R> cls(m, "Ray3D", "3D ray (semi-infinite line from origin in direction).");
   def_ray_head<R>(cls);
   cls.def(
       "distance_to", [](const R& s, const Point3D& p) { return s.DistanceTo(p); },

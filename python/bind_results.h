@@ -1,13 +1,24 @@
-// Conversion of the library's optional variant results (intersections of
-// shapes, the shapes a reader yields) into one Python object.
+// Conversion of the library's optional and variant results (intersections,
+// barycentric coordinates, connecting segments, the shapes a reader yields)
+// into one Python object.
 #pragma once
+
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
 
 #include <optional>
 #include <variant>
 
-#include "bind_common.h"
+#include "class_caster.h"
 
 namespace kelvra::python {
+
+namespace py = pybind11;
+
+template <class T>
+constexpr bool is_variant = false;
+template <class... A>
+constexpr bool is_variant<std::variant<A...>> = true;
 
 // A new object of the held alternative's class owning a copy, tied to
 // nothing (a vector of points becomes a new list of new points).
@@ -18,13 +29,17 @@ py::object variant_to_py(const Variant& value) {
       value);
 }
 
-// None for the empty optional, otherwise variant_to_py of the value. The
-// alternative decides, never a count: a vector holding one point is still a
-// list.
-template <class Variant>
-py::object opt_variant_to_py(const std::optional<Variant>& result) {
+// None for the empty optional, otherwise a new object owning a copy of the
+// value, of a variant the held alternative's (variant_to_py). The alternative
+// decides, never a count: a vector holding one point is still a list.
+template <class T>
+py::object opt_variant_to_py(const std::optional<T>& result) {
   if (!result) return py::none();
-  return variant_to_py(*result);
+  if constexpr (is_variant<T>) {
+    return variant_to_py(*result);
+  } else {
+    return py::cast(*result, py::return_value_policy::copy);
+  }
 }
 
 }  // namespace kelvra::python

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
 #include <tuple>
 #include <type_traits>
 #include <vector>
@@ -15,14 +14,6 @@
 #include "bind_results.h"
 
 namespace kelvra::python {
-
-// None, or a new object holding a copy of the value (a tuple of numbers
-// becomes a tuple).
-template <class T>
-py::object optional_to_py(const std::optional<T>& result) {
-  if (!result) return py::none();
-  return py::cast(*result, py::return_value_policy::copy);
-}
 
 // Every segment of a segment view, all made before any is converted, so an
 // edge that the current tolerance refuses fails the call with no list.
@@ -183,13 +174,13 @@ void def_triangle_barycentric(Class& cls) {
   cls.def(
       "interpolate",
       [](const T& self, double s, double t) -> py::object {
-        return optional_to_py(self.Interpolate(s, t));
+        return opt_variant_to_py(self.Interpolate(s, t));
       },
       py::arg("s"), py::arg("t"));
   cls.def(
       "location",
       [](const T& self, const P& point) -> py::object {
-        return optional_to_py(self.Location(point));
+        return opt_variant_to_py(self.Location(point));
       },
       py::arg("point"));
   cls.def("contains", &T::Contains, py::arg("point"));

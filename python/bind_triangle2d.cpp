@@ -7,7 +7,7 @@ namespace kelvra::python {
 
 void bind_triangle2d(py::module_& m) {
   using T = Triangle2D;
-  py::class_<T> cls(m, "Triangle2D", "2D triangle defined by three vertices.");
+  class_<T> cls(m, "Triangle2D", "2D triangle defined by three vertices.");
   def_triangle_head<T, Point2D>(cls);
   cls.def("centroid", &T::Centroid);
   cls.def("to_polygon", &T::ToPolygon);

@@ -11,7 +11,7 @@ namespace kelvra::python {
 
 void bind_triangle3d(py::module_& m) {
   using T = Triangle3D;
-  py::class_<T> cls(m, "Triangle3D", "3D triangle defined by three vertices.");
+  class_<T> cls(m, "Triangle3D", "3D triangle defined by three vertices.");
   def_triangle_head<T, Point3D>(cls);
   cls.def("centroid", &T::Centroid);
   cls.def("to_polygon", &T::ToPolygon);

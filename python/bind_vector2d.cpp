@@ -5,7 +5,7 @@
 namespace kelvra::python {
 
 void bind_vector2d(py::module_& m) {
-  py::class_<Vector2D> cls(m, "Vector2D", "2D vector (x, y).");
+  class_<Vector2D> cls(m, "Vector2D", "2D vector (x, y).");
   cls.def(py::init<double, double>(), py::arg("x"), py::arg("y"));
   def_copy_init<Vector2D>(cls);
   def_coordinates<Vector2D>(cls);

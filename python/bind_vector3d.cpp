@@ -8,7 +8,7 @@ void bind_vector3d(py::module_& m) {
   // Scoped and not arithmetic: members equal only members, never ints.
   py::enum_<Axis>(m, "Axis").value("X", Axis::X).value("Y", Axis::Y).value("Z", Axis::Z);
 
-  py::class_<Vector3D> cls(m, "Vector3D", "3D vector (x, y, z).");
+  class_<Vector3D> cls(m, "Vector3D", "3D vector (x, y, z).");
   cls.def(py::init<double, double, double>(), py::arg("x"), py::arg("y"), py::arg("z"));
   def_copy_init<Vector3D>(cls);
   def_coordinates<Vector3D>(cls);

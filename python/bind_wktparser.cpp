@@ -41,13 +41,13 @@ py::object from_wkt(const std::string& wkt) { return opt_variant_to_py(WktParser
 }  // namespace
 
 void bind_wktparser(py::module_& m) {
-  py::class_<WktParser> cls(m, "WktParser",
-                            "Parser for .lsv files containing WKT geometry entries.\n\n"
-                            "Usage::\n\n"
-                            "    parser = WktParser.open('file.lsv')\n"
-                            "    while parser.has_next():\n"
-                            "        item = parser.next()  # returns a geometry object or None\n\n"
-                            "Also supports context manager syntax.");
+  class_<WktParser> cls(m, "WktParser",
+                        "Parser for .lsv files containing WKT geometry entries.\n\n"
+                        "Usage::\n\n"
+                        "    parser = WktParser.open('file.lsv')\n"
+                        "    while parser.has_next():\n"
+                        "        item = parser.next()  # returns a geometry object or None\n\n"
+                        "Also supports context manager syntax.");
   // No constructor: a parser comes only from open, moved into its object.
   cls.def_static("open", &WktParser::Open, py::arg("path"));
   cls.def("has_next", &WktParser::HasNext);

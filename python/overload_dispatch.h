@@ -3,31 +3,177 @@
 //
 // pybind11 tries the overloads of a name one after another, and every overload
 // tried before the matching one costs some 55 ns of bookkeeping even when its
-// first argument is refused at once. After registration, every overloaded
-// function and method of the module gets a front end that, for each call,
-// binds the arguments to each overload as pybind11 would and passes over an
-// overload that surely refuses them in both passes (an argument whose class
-// is another class of this module, a wrong count, an unknown keyword). When
-// the first overload left surely accepts every argument without conversion,
-// it is called directly, as pybind11's first pass would have called it;
-// in every other case pybind11's dispatcher runs the call from the first
-// overload as before. So the overload order, the two passes, keyword
-// arguments, signatures, docstrings and the TypeError for no match stay
+// first argument is refused at once. class_ and module_ below register members
+// as pybind11's own do and record each overload's parameter types from its C++
+// signature. Once every unit has registered, each overloaded function gets a
+// front end that passes over the overloads that surely refuse a call's
+// arguments in both of pybind11's passes and, when the first overload left
+// surely accepts them without conversion, calls it as pybind11's first pass
+// would. Every other call goes to pybind11's dispatcher, and so does every
+// call that reaches an overload that was not recorded: the overload order,
+// the two passes, keywords, signatures and the TypeError for no match stay
 // pybind11's own.
 #pragma once
 
 #include <pybind11/pybind11.h>
 
+// The dispatch reads pybind11's function records and calls an overload the
+// way its dispatcher does (overload_dispatch.cpp lists what it relies on).
+static_assert(PYBIND11_VERSION_MAJOR == 3 && PYBIND11_VERSION_MINOR == 0 &&
+                  PYBIND11_VERSION_PATCH == 4,
+              "the overload dispatch is written for pybind11 3.0.4: build with pybind11==3.0.4 "
+              "(scripts/setup installs it), or check the internals listed in "
+              "overload_dispatch.cpp against this version and add it to this test");
+
+#include <array>
 #include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <type_traits>
+#include <typeinfo>
+#include <utility>
+#include <vector>
 
 namespace kelvra::python {
 
+namespace py = pybind11;
+
+// What the dispatch can tell of a parameter from its C++ type.
+enum class ParamKind : std::uint8_t {
+  unknown,            // only pybind11 can say
+  new_instance,       // the value slot of an instance under construction
+  instance,           // a class with pybind11's class caster (value, reference, pointer)
+  optional_instance,  // std::optional of such a class
+  instances,          // std::vector of such a class
+  number,             // double or float
+  numbers,            // std::vector of double or float
+};
+
+struct ParamType {
+  ParamKind kind = ParamKind::unknown;
+  const std::type_info* cls = nullptr;  // the class of the instance kinds
+};
+
+namespace record {
+
+template <class T>
+constexpr bool is_class =
+    std::is_base_of_v<py::detail::type_caster_generic, py::detail::make_caster<T>>;
+template <class T>
+constexpr bool is_number = std::is_same_v<T, double> || std::is_same_v<T, float>;
+
+template <class Arg>
+constexpr ParamType param_type() {
+  using T = std::remove_cvref_t<std::remove_pointer_t<std::remove_reference_t<Arg>>>;
+  if constexpr (std::is_same_v<T, py::detail::value_and_holder>) return {ParamKind::new_instance};
+  if constexpr (is_number<T>) return {ParamKind::number};
+  if constexpr (is_class<T>) return {ParamKind::instance, &typeid(T)};
+  if constexpr (requires { typename T::value_type; }) {
+    using E = typename T::value_type;
+    constexpr bool vector = std::is_same_v<T, std::vector<E>>;
+    if constexpr (vector && is_number<E>) return {ParamKind::numbers};
+    if constexpr (vector && is_class<E>) return {ParamKind::instances, &typeid(E)};
+    if constexpr (std::is_same_v<T, std::optional<E>> && is_class<E>) {
+      return {ParamKind::optional_instance, &typeid(E)};
+    }
+  }
+  return {};
+}
+
+// The function attribute that records the parameters of the overload that
+// pybind11 builds with it, and the one for an overload whose parameters
+// cannot be told (a generic lambda), which pybind11 dispatches alone.
+template <class... Args>
+struct params {};
+struct unknown {};
+
+// The parameters of the function that pybind11 makes of a function, a member
+// function (the instance first) or a lambda (function pointer conversions
+// let noexcept ones deduce too).
+template <class R, class... A>
+params<A...> args_of(R (*)(A...));
+template <class R, class C, class... A>
+params<C*, A...> args_of(R (C::*)(A...));
+template <class R, class C, class... A>
+params<const C*, A...> args_of(R (C::*)(A...) const);
+template <class C, class... A>
+params<A...> without_first(params<C, A...>);
+template <class F>
+auto args_of(const F&) -> decltype(without_first(args_of(&F::operator())));
+
+template <class F>
+auto of() {
+  if constexpr (requires(const F& f) { args_of(f); }) {
+    return decltype(args_of(std::declval<const F&>())){};
+  } else {
+    return unknown{};
+  }
+}
+
+}  // namespace record
+
+// Remembers the parameter types of the overloads whose call step is `impl`.
+void record_overload(py::handle (*impl)(py::detail::function_call&),
+                     std::span<const ParamType> types);
+
+// pybind11's class_ or module_ whose def and def_static, constructors
+// included, also record each overload's parameter types.
+template <class Scope>
+class recording : public Scope {
+ public:
+  using Scope::Scope;
+  explicit recording(const Scope& scope) : Scope(scope) {}
+
+  template <class F, class... Extra>
+  recording& def(const char* name, F&& f, const Extra&... extra) {
+    Scope::def(name, std::forward<F>(f), extra..., record::of<std::decay_t<F>>());
+    return *this;
+  }
+
+  template <class F, class... Extra>
+  recording& def_static(const char* name, F&& f, const Extra&... extra) {
+    Scope::def_static(name, std::forward<F>(f), extra..., record::of<std::decay_t<F>>());
+    return *this;
+  }
+
+  // py::init<...>() and py::init(factory) define __init__ through def above.
+  template <class Init, class... Extra>
+  requires requires(Init&& init, recording& self) { std::forward<Init>(init).execute(self); }
+  recording& def(Init&& init, const Extra&... extra) {
+    std::forward<Init>(init).execute(*this, extra...);
+    return *this;
+  }
+};
+
+template <class T>
+using class_ = recording<py::class_<T>>;
+using module_ = recording<py::module_>;
+
 // Installs the front end on every overloaded function of the module and of
 // its classes; called once, after every registration function has run.
-void dispatch_overloads_directly(pybind11::module_& m);
+void dispatch_overloads_directly(py::module_& m);
 
 // How many calls the front end has made itself so far, in this process (for
 // the tests that make sure it is at work).
 std::size_t direct_calls();
 
 }  // namespace kelvra::python
+
+namespace pybind11::detail {
+
+template <class... Args>
+struct process_attribute<kelvra::python::record::params<Args...>>
+    : process_attribute_default<kelvra::python::record::params<Args...>> {
+  static void init(const kelvra::python::record::params<Args...>&, function_record* rec) {
+    static constexpr std::array<kelvra::python::ParamType, sizeof...(Args)> types{
+        kelvra::python::record::param_type<Args>()...};
+    kelvra::python::record_overload(rec->impl, types);
+  }
+};
+
+template <>
+struct process_attribute<kelvra::python::record::unknown>
+    : process_attribute_default<kelvra::python::record::unknown> {};
+
+}  // namespace pybind11::detail

@@ -6,8 +6,9 @@
 // test_dispatch.py can require the three to behave alike call by call.
 //
 // PROBE_MODULE names the module; PROBE_CASTER includes the library caster;
-// PROBE_DIRECT installs the direct dispatch. The C++ class names carry the
-// module name, so that the three modules can live in one process.
+// PROBE_DIRECT registers through the library's recording class_ and module_
+// and installs the direct dispatch. The C++ class names carry the module
+// name, so that the three modules can live in one process.
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
@@ -54,6 +55,13 @@ struct PROBE_CLASS(Box) {
 namespace {
 
 namespace py = pybind11;
+#ifdef PROBE_DIRECT
+using kelvra::python::class_;
+using module_ = kelvra::python::module_;
+#else
+using py::class_;
+using module_ = py::module_;
+#endif
 using P2 = kelvra::PROBE_CLASS(P2);
 using P3 = kelvra::PROBE_CLASS(P3);
 using V2 = kelvra::PROBE_CLASS(V2);
@@ -63,12 +71,13 @@ using Box = kelvra::PROBE_CLASS(Box);
 
 template <class T>
 void value_class(py::module_& m, const char* name) {
-  py::class_<T>(m, name).def(py::init<double>(), py::arg("v")).def_readonly("v", &T::v);
+  class_<T>(m, name).def(py::init<double>(), py::arg("v")).def_readonly("v", &T::v);
 }
 
 }  // namespace
 
-PYBIND11_MODULE(PROBE_MODULE, m) {
+PYBIND11_MODULE(PROBE_MODULE, mod) {
+  module_ m(mod);
   value_class<P2>(m, "P2");
   value_class<P3>(m, "P3");
   value_class<V2>(m, "V2");
@@ -122,13 +131,12 @@ PYBIND11_MODULE(PROBE_MODULE, m) {
       "weighted", [](const Points3&, const std::vector<double>&) { return "3D"; },
       py::arg("points"), py::arg("weights"));
 
-  py::class_<Box>(m, "Box")
+  class_<Box>(m, "Box")
       .def(py::init([](const P2&, const P2&) { return Box{"P2, P2"}; }), py::arg("lo"),
            py::arg("hi"))
       .def(py::init([](const Seg&) { return Box{"Seg"}; }), py::arg("segment"))
       .def(py::init([](const V2&) { return Box{"V2"}; }), py::arg("v"))
       .def(py::init([](double a) { return Box{std::to_string(a)}; }), py::arg("a"))
-      .def_readonly("made_from", &Box::made_from)
       .def(
           "m", [](const Box&, const P2&) { return "P2"; }, py::arg("p"))
       .def(
@@ -138,7 +146,8 @@ PYBIND11_MODULE(PROBE_MODULE, m) {
       .def_static(
           "make", [](const P2&) { return Box{"make P2"}; }, py::arg("p"))
       .def_static(
-          "make", [](const P3&) { return Box{"make P3"}; }, py::arg("p"));
+          "make", [](const P3&) { return Box{"make P3"}; }, py::arg("p"))
+      .def_readonly("made_from", &Box::made_from);
 
 #ifdef PROBE_DIRECT
   m.def("direct_calls", &kelvra::python::direct_calls);

@@ -113,6 +113,7 @@ def probe_calls(m):
         "Box(hi=, lo=)": lambda: Box(hi=p2, lo=p2).made_from,
         "Box(v=)": lambda: Box(v=v2).made_from,
         "Box.__init__ again": lambda: (lambda b: (b.__init__(p2, p2), b.made_from))(Box(v2)),
+        "Box.__init__ again (V2)": lambda: (lambda b: (b.__init__(v2), b.made_from))(Box(seg)),
         "Box.__init__(P2, ...)": lambda: Box.__init__(p2, v2),
         "box.m(P2)": lambda: Box(v2).m(p2),
         "box.m(V2)": lambda: Box(v2).m(v2),
@@ -187,6 +188,28 @@ def test_the_direct_dispatch_is_at_work():
         before = m.direct_calls()
         outcome(calls[label], m.__name__)
         assert (label, m.direct_calls() - before) == (label, int(label in DIRECT))
+
+
+def test_instances_without_a_value_are_left_to_the_caster():
+    # Class.__new__ alone makes an instance that holds no value; the library
+    # caster refuses it where pybind11's own would read it, so the direct
+    # dispatch must leave every call with one to pybind11.
+    def calls(m):
+        empty = m.P2.__new__(m.P2)
+        return {
+            "f(empty)": lambda: m.f(empty),
+            "f(empty, P2)": lambda: m.f(empty, m.P2(1)),
+            "Box(empty, empty)": lambda: m.Box(empty, empty).made_from,
+            "box.m(empty)": lambda: m.Box(m.V2(0)).m(empty),
+            "area([empty])": lambda: m.area([empty]),
+        }
+
+    m = _dispatch_probe_direct
+    before = m.direct_calls()
+    got = {label: outcome(call, m.__name__) for label, call in calls(m).items()}
+    assert m.direct_calls() - before == 1  # the Box(V2) of "box.m(empty)"
+    caster = _dispatch_probe_caster
+    assert got == {label: outcome(call, caster.__name__) for label, call in calls(caster).items()}
 
 
 @pytest.mark.parametrize("name", list(PROBES))

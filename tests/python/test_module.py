@@ -145,6 +145,8 @@ def test_312_build_refuses_sub_interpreters():
         (k.GeometryCollection2D, lambda o: len(o)),
         (k.Point2D, lambda o: k.Point2D(0, 0).distance_to(o)),
         (k.Point3D, lambda o: k.average([o])),
+        (k.Point2D, lambda o: o.almost_equals(k.Point2D(0, 0))),
+        (k.LineSegment2D, lambda o: k.LineSegment2D.make(k.Point2D(0, 0), k.Point2D(1, 1)).intersects(o)),
     ],
 )
 def test_an_object_never_initialised_is_refused(cls, use):
