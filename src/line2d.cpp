@@ -26,19 +26,20 @@ struct Crossing {
   bool finite;  // every product and the point
 };
 
-// The crossing of the lines ends[0] -> ends[1] and ends[2] -> ends[3] with its
+// The crossing of the lines first1 -> last1 and first2 -> last2 with its
 // parameters, on coordinates seen through `scale` (wide_range::NoScale or
 // an AxisScale, which the parameters do not feel); nothing when the cross
 // product of the lines lies within the tolerance.
 template <class Scale>
-std::optional<Crossing> crossing_of(const std::array<Point2D, 4>& ends, const Scale& scale,
+std::optional<Crossing> crossing_of(const Point2D& first1, const Point2D& last1,
+                                    const Point2D& first2, const Point2D& last2, const Scale& scale,
                                     double eps) {
   // The defining differences, not the unit directions: the parameters count
   // in units of last - first, and the parallel test scales with |d1| * |d2|.
-  const Point2D first = scale(ends[0]);
-  const Vector2D d1 = scale(ends[1]) - first;
-  const Vector2D d2 = scale(ends[3]) - scale(ends[2]);
-  const Vector2D w = first - scale(ends[2]);
+  const Point2D first = scale(first1);
+  const Vector2D d1 = scale(last1) - first;
+  const Vector2D d2 = scale(last2) - scale(first2);
+  const Vector2D w = first - scale(first2);
   const double tolerance = scale.AreaTolerance(eps);
   const double a = d1.Dot(d2.Perp());
   if (compare(a, 0.0, tolerance) == 0) return std::nullopt;
@@ -47,9 +48,10 @@ std::optional<Crossing> crossing_of(const std::array<Point2D, 4>& ends, const Sc
   const double s = -w.Dot(d2.Perp()) / a;
   const double t = w.Dot(d1.Perp()) / b;
   const Point2D point = scale.Back(first + d1 * s);
-  return Crossing{s, t, point,
-                  std::isfinite(a) && std::isfinite(b) && std::isfinite(s) && std::isfinite(t) &&
-                      wide_range::finite(point)};
+  // b is -a exactly: the same two products, added in the other order.
+  return Crossing{
+      s, t, point,
+      std::isfinite(a) && std::isfinite(s) && std::isfinite(t) && wide_range::finite(point)};
 }
 
 }  // namespace
@@ -104,17 +106,18 @@ PointIntersection2D Line2D::Intersection(const Line2D& other, double& sc, double
   sc = kNaN;
   tc = kNaN;
   try {
-    const std::array<Point2D, 4> ends{first_, last_, other.first_, other.last_};
     const double eps = DOUBLE_EPSILON;
-    std::optional<Crossing> c = crossing_of(ends, wide_range::NoScale{}, eps);
+    std::optional<Crossing> c =
+        crossing_of(first_, last_, other.first_, other.last_, wide_range::NoScale{}, eps);
     if (c && !c->finite) {
       // NaN or infinite input leaves no point to report; rays and segments
       // would otherwise accept a NaN parameter as in range.
+      const std::array<Point2D, 4> ends{first_, last_, other.first_, other.last_};
       if (!wide_range::all_finite(ends)) return std::nullopt;
       // Finite lines whose products overflow (coordinates near 1e154 and
       // beyond): again on the coordinates scaled per axis, which leaves no
       // product beyond the range. Empty when the crossing lies beyond it.
-      c = crossing_of(ends, wide_range::scale_of(ends), eps);
+      c = crossing_of(first_, last_, other.first_, other.last_, wide_range::scale_of(ends), eps);
       if (c && !c->finite) return std::nullopt;
     }
     if (!c) return std::nullopt;
