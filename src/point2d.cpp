@@ -1,7 +1,6 @@
 #include "kelvra/point2d.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -20,11 +19,11 @@ namespace kelvra {
 double Point2D::DistanceTo(const Point2D& other) const {
   const double dx = other.x_ - x_;
   const double dy = other.y_ - y_;
-  const double distance = std::sqrt(dx * dx + dy * dy);
-  if (!std::isinf(distance)) [[likely]] {
-    return distance;
+  const double squared = dx * dx + dy * dy;
+  if (std::isinf(squared)) [[unlikely]] {
+    return wide_range::length_past_squares(dx, dy);
   }
-  return wide_range::length_past_squares(dx, dy);
+  return std::sqrt(squared);
 }
 
 bool Point2D::AlmostEquals(const Point2D& other, double tolerance) const {
@@ -72,13 +71,6 @@ auto xy_of(const std::vector<Point2D>& points) {
 }
 
 }  // namespace
-
-wide_range::Wide wide_range::cross_of_turn(const Point2D& a, const Point2D& b, const Point2D& c) {
-  const std::array<Point2D, 3> p{a, b, c};
-  if (!all_finite(p)) return {(b - a).Cross(c - a), 0};
-  const AxisScale s = scale_of(p);
-  return {(s(b) - s(a)).Cross(s(c) - s(a)), s.a + s.b};
-}
 
 // The tolerance applies to twice the signed area of the triangle a, b, c.
 bool is_left(const Point2D& a, const Point2D& b, const Point2D& c) {

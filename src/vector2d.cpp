@@ -13,11 +13,11 @@ namespace kelvra {
 Point2D Vector2D::ToPoint() const { return {x_, y_}; }
 
 double Vector2D::Length() const {
-  const double length = std::sqrt(x_ * x_ + y_ * y_);
-  if (!std::isinf(length)) [[likely]] {
-    return length;
+  const double squared = x_ * x_ + y_ * y_;
+  if (std::isinf(squared)) [[unlikely]] {
+    return wide_range::length_past_squares(x_, y_);
   }
-  return wide_range::length_past_squares(x_, y_);
+  return std::sqrt(squared);
 }
 
 Vector2D Vector2D::Normalize() const {

@@ -13,11 +13,11 @@ namespace kelvra {
 Point3D Vector3D::ToPoint() const { return {x_, y_, z_}; }
 
 double Vector3D::Length() const {
-  const double length = std::sqrt((x_ * x_ + y_ * y_) + z_ * z_);
-  if (!std::isinf(length)) [[likely]] {
-    return length;
+  const double squared = (x_ * x_ + y_ * y_) + z_ * z_;
+  if (std::isinf(squared)) [[unlikely]] {
+    return wide_range::length_past_squares(x_, y_, z_);
   }
-  return wide_range::length_past_squares(x_, y_, z_);
+  return std::sqrt(squared);
 }
 
 Vector3D Vector3D::Normalize() const {

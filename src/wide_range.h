@@ -163,10 +163,16 @@ AxisScale scale_of(const std::array<Point2D, N>& points) {
   return scale_of(N, [&points](std::size_t i) { return std::pair{points[i].x(), points[i].y()}; });
 }
 
+// The slow paths below are out of line (wide_range.cpp), so that the plain
+// tests and lengths that call them stay small enough to inline.
+
 // (b - a) x (c - a) of the three points scaled per axis; the plain product
-// (NaN or infinite) when a coordinate is not finite. Out of line: the plain
-// tests that call it stay small.
+// (NaN or infinite) when a coordinate is not finite.
 Wide cross_of_turn(const Point2D& a, const Point2D& b, const Point2D& c);
+
+// side_of_turn where the plain cross product is not finite.
+std::int8_t side_of_wide_turn(const Point2D& a, const Point2D& b, const Point2D& c,
+                              double tolerance);
 
 // compare((b - a) x (c - a), 0, tolerance): the side of c from the line a -> b,
 // the tolerance applying to twice the triangle's signed area.
@@ -176,17 +182,14 @@ inline std::int8_t side_of_turn(const Point2D& a, const Point2D& b, const Point2
   if (std::isfinite(cross)) [[likely]] {
     return compare(cross, 0.0, tolerance);
   }
-  return compare_to_zero(cross_of_turn(a, b, c), tolerance);
+  return side_of_wide_turn(a, b, c, tolerance);
 }
 
 // The length of finite components whose squares overflow: scaled by 2^-600
 // (exact), the squares lie far inside the range, and the length is scaled
 // back. Summed in the order of the plain form, (x^2 + y^2) + z^2.
-template <class... D>
-double length_past_squares(D... c) {
-  constexpr double kDown = 0x1p-600;
-  return std::sqrt((... + ((c * kDown) * (c * kDown)))) * 0x1p600;
-}
+double length_past_squares(double x, double y);
+double length_past_squares(double x, double y, double z);
 
 // The signed areas of the point units as Wide: the plain value when it is
 // finite (exponent 0), otherwise from the scaled coordinates, so that an area
