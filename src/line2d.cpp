@@ -1,7 +1,11 @@
 #include "kelvra/line2d.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <utility>
 
 #include "kelvra/constants.h"
 #include "kelvra/kelvra_log.h"
@@ -9,8 +13,48 @@
 #include "kelvra/ray2d.h"
 #include "kelvra/utils.h"
 #include "linear_twins.h"
+#include "wide_range.h"
 
 namespace kelvra {
+
+namespace {
+
+struct Crossing {
+  double s;
+  double t;
+  Point2D point;
+  bool finite;  // every product and the point
+};
+
+// The crossing of the lines first1 -> last1 and first2 -> last2 with its
+// parameters, on coordinates seen through `scale` (wide_range::NoScale or
+// an AxisScale, which the parameters do not feel); nothing when the cross
+// product of the lines lies within the tolerance.
+template <class Scale>
+std::optional<Crossing> crossing_of(const Point2D& first1, const Point2D& last1,
+                                    const Point2D& first2, const Point2D& last2, const Scale& scale,
+                                    double eps) {
+  // The defining differences, not the unit directions: the parameters count
+  // in units of last - first, and the parallel test scales with |d1| * |d2|.
+  const Point2D first = scale(first1);
+  const Vector2D d1 = scale(last1) - first;
+  const Vector2D d2 = scale(last2) - scale(first2);
+  const Vector2D w = first - scale(first2);
+  const double tolerance = scale.AreaTolerance(eps);
+  const double a = d1.Dot(d2.Perp());
+  if (compare(a, 0.0, tolerance) == 0) return std::nullopt;
+  const double b = d2.Dot(d1.Perp());
+  if (compare(b, 0.0, tolerance) == 0) return std::nullopt;
+  const double s = -w.Dot(d2.Perp()) / a;
+  const double t = w.Dot(d1.Perp()) / b;
+  const Point2D point = scale.Back(first + d1 * s);
+  // b is -a exactly: the same two products, added in the other order.
+  return Crossing{
+      s, t, point,
+      std::isfinite(a) && std::isfinite(s) && std::isfinite(t) && wide_range::finite(point)};
+}
+
+}  // namespace
 
 Line2D::Line2D(const Point2D& p1, const Point2D& p2)
     : first_(p1), last_(p2), direction_((p2 - p1).Normalize()) {}
@@ -62,29 +106,24 @@ PointIntersection2D Line2D::Intersection(const Line2D& other, double& sc, double
   sc = kNaN;
   tc = kNaN;
   try {
-    // The defining differences, not the unit directions: the parameters
-    // count in units of last - first, and the parallel test scales with
-    // |d1| * |d2|.
-    const Vector2D d1 = last_ - first_;
-    const Vector2D d2 = other.last_ - other.first_;
-    const Vector2D w = first_ - other.first_;
     const double eps = DOUBLE_EPSILON;
-    const double a = d1.Dot(d2.Perp());
-    if (compare(a, 0.0, eps) == 0) return std::nullopt;
-    const double b = d2.Dot(d1.Perp());
-    if (compare(b, 0.0, eps) == 0) return std::nullopt;
-    const double s = -w.Dot(d2.Perp()) / a;
-    const double t = w.Dot(d1.Perp()) / b;
-    const Point2D point = first_ + d1 * s;
-    // NaN or infinite input (or overflow) leaves no point to report; rays and
-    // segments would otherwise accept a NaN parameter as in range.
-    if (!std::isfinite(s) || !std::isfinite(t) || !std::isfinite(point.x()) ||
-        !std::isfinite(point.y())) {
-      return std::nullopt;
+    std::optional<Crossing> c =
+        crossing_of(first_, last_, other.first_, other.last_, wide_range::NoScale{}, eps);
+    if (c && !c->finite) {
+      // NaN or infinite input leaves no point to report; rays and segments
+      // would otherwise accept a NaN parameter as in range.
+      const std::array<Point2D, 4> ends{first_, last_, other.first_, other.last_};
+      if (!wide_range::all_finite(ends)) return std::nullopt;
+      // Finite lines whose products overflow (coordinates near 1e154 and
+      // beyond): again on the coordinates scaled per axis, which leaves no
+      // product beyond the range. Empty when the crossing lies beyond it.
+      c = crossing_of(first_, last_, other.first_, other.last_, wide_range::scale_of(ends), eps);
+      if (c && !c->finite) return std::nullopt;
     }
-    sc = s;
-    tc = t;
-    return point;
+    if (!c) return std::nullopt;
+    sc = c->s;
+    tc = c->t;
+    return c->point;
   } catch (...) {
     KELVRA_LOG(WARNING) << "unexpected error while computing line intersection";
     sc = kNaN;

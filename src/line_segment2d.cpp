@@ -8,6 +8,7 @@
 #include "kelvra/kelvra_log.h"
 #include "kelvra/utils.h"
 #include "linear_twins.h"
+#include "wide_range.h"
 
 namespace kelvra {
 
@@ -48,7 +49,7 @@ Point2D LineSegment2D::Interpolate(double t) const {
 }
 
 bool LineSegment2D::IsLeft(const Point2D& p) const {
-  return compare((last_ - first_).Cross(p - first_), 0.0, DOUBLE_EPSILON) == 1;
+  return wide_range::side_of_turn(first_, last_, p, DOUBLE_EPSILON) == 1;
 }
 
 bool LineSegment2D::Contains(const Point2D& p) const {
@@ -112,7 +113,7 @@ namespace {
 // +1 when p lies left of a -> b, -1 right, 0 on the line; the tolerance
 // applies to the cross product (twice the triangle's area), not to a distance.
 int side_of(const Point2D& a, const Point2D& b, const Point2D& p, double eps) {
-  return compare((b - a).Cross(p - a), 0.0, eps);
+  return wide_range::side_of_turn(a, b, p, eps);
 }
 
 // The end points in event order: left (or lower) first.

@@ -12,6 +12,7 @@
 #include "kelvra/utils.h"
 #include "plane_fit.h"
 #include "point_list_errors.h"
+#include "wide_range.h"
 
 namespace kelvra {
 
@@ -389,27 +390,60 @@ Plane closest_world_plane_to(const std::vector<Point3D>& points) {
   return world_plane_facing(Plane::FromOriginAndAxes(q[0], q[1] - q[0], q[2] - q[0]).normal());
 }
 
-double signed_area(const std::vector<Point3D>& points, std::optional<Plane> plane) {
+namespace {
+
+// The point with the kept coordinates a and b (in the order of
+// world_plane_coords for k) on the plane n . p = offset.
+Point3D point_on_plane(const Vector3D& n, double offset, Axis k, double a, double b) {
+  switch (k) {
+    case Axis::X:
+      return {(offset - n.y() * a - n.z() * b) / n.x(), a, b};
+    case Axis::Y:
+      return {b, (offset - n.x() * b - n.z() * a) / n.y(), a};
+    case Axis::Z:
+      break;
+  }
+  return {a, b, (offset - n.x() * a - n.y() * b) / n.z()};
+}
+
+// point_on_plane through q0 with the normal and the point scaled by powers of
+// two of their own, where n . q0 or its terms would overflow.
+Point3D scaled_point_on_plane(const Vector3D& n, const Point3D& q0, Axis k, double a, double b) {
+  const double largest_n = std::max({std::fabs(n.x()), std::fabs(n.y()), std::fabs(n.z())});
+  const double largest_p = std::max(
+      {std::fabs(q0.x()), std::fabs(q0.y()), std::fabs(q0.z()), std::fabs(a), std::fabs(b)});
+  const int en = wide_range::exponent_of(largest_n);
+  const int e = wide_range::exponent_of(largest_p);
+  const Vector3D ns(std::ldexp(n.x(), -en), std::ldexp(n.y(), -en), std::ldexp(n.z(), -en));
+  const Vector3D qs(std::ldexp(q0.x(), -e), std::ldexp(q0.y(), -e), std::ldexp(q0.z(), -e));
+  const Point3D p = point_on_plane(ns, ns.Dot(qs), k, std::ldexp(a, -e), std::ldexp(b, -e));
+  return {std::ldexp(p.x(), e), std::ldexp(p.y(), e), std::ldexp(p.z(), e)};
+}
+
+}  // namespace
+
+wide_range::Wide wide_range::signed_area_wide(const std::vector<Point3D>& points,
+                                              std::optional<Plane> plane) {
   const std::vector<Point3D> q = remove_collinear(points);
   const std::size_t m = q.size();
   if (m < 3) throw point_sets::too_few_area_points_error();
   // Checked on the coordinates, as a NaN in a dropped coordinate would not
   // show in the sum; a NaN normal still gives a NaN area.
-  if (!std::all_of(q.begin(), q.end(), [](const Point3D& p) { return all_finite(p.ToVector()); })) {
-    throw point_sets::non_finite_area_error();
-  }
+  if (!all_finite(q)) throw point_sets::non_finite_area_error();
   const Vector3D n = (plane ? *plane : closest_world_plane_to(q)).normal();
   const Axis k = projection_axis(n);
-  double twice_projected = 0.0;
-  for (std::size_t i = 0; i < m; ++i) {
-    const double first = world_plane_coords(q[i], k).first;
-    const double next = world_plane_coords(q[(i + 1) % m], k).second;
-    const double prev = world_plane_coords(q[(i + m - 1) % m], k).second;
-    twice_projected += first * (next - prev);
-  }
+  const auto at = [&q, k](std::size_t i) { return world_plane_coords(q[i], k); };
+  const double factor = n.Length() / (component(n, k) * 2.0);
+  const double twice_projected = twice_signed_area(m, at);
+  if (std::isfinite(twice_projected)) return {factor * twice_projected, 0};
   // Finite coordinates whose products overflow.
-  if (!std::isfinite(twice_projected)) throw point_sets::non_finite_area_error();
-  return (n.Length() / (component(n, k) * 2.0)) * twice_projected;
+  const AxisScale scale = scale_of(m, at);
+  return {factor * twice_signed_area(m, scaled(at, scale)), scale.a + scale.b};
+}
+
+// +-infinity for an area beyond the range of double.
+double signed_area(const std::vector<Point3D>& points, std::optional<Plane> plane) {
+  return wide_range::signed_area_wide(points, plane).Unscaled();
 }
 
 bool are_ccw(const std::vector<Point3D>& points, std::optional<Plane> plane) {
@@ -429,34 +463,32 @@ Point3D centroid(const std::vector<Point3D>& points, std::optional<Plane> plane)
       (plane ? *plane : Plane::FromOriginAndAxes(q[0], q[1] - q[0], q[2] - q[0])).normal();
   const double offset = n.Dot(q[0].ToVector());
   const Axis k = projection_axis(n);
-  double twice_area = 0.0;
-  double sum_a = 0.0;
-  double sum_b = 0.0;
-  for (std::size_t i = 0; i < m; ++i) {
-    const auto [ai, bi] = world_plane_coords(q[i], k);
-    const auto [aj, bj] = world_plane_coords(q[(i + 1) % m], k);
-    const double cross = ai * bj - aj * bi;
-    twice_area += cross;
-    sum_a += (ai + aj) * cross;
-    sum_b += (bi + bj) * cross;
+  const auto at = [&q, k](std::size_t i) { return world_plane_coords(q[i], k); };
+  const auto zero_area = [k] {
+    return std::runtime_error(std::string("centroid of a set of points with zero area (") +
+                              projection_name(k) + ")");
+  };
+  const wide_range::Moments sums = wide_range::moments(m, at);
+  if (sums.finite()) {
+    const double area = sums.twice_area * 0.5;
+    if (compare(area, 0.0, DOUBLE_EPSILON) == 0) throw zero_area();
+    // The dropped coordinate puts the centroid in the plane through q0.
+    const Point3D c = point_on_plane(n, offset, k, sums.a / (area * 6.0), sums.b / (area * 6.0));
+    if (all_finite(c.ToVector())) return c;
   }
-  const double area = twice_area * 0.5;
-  if (compare(area, 0.0, DOUBLE_EPSILON) == 0) {
-    throw std::runtime_error(std::string("centroid of a set of points with zero area (") +
-                             projection_name(k) + ")");
+  // NaN or infinite points and normals keep the plain result.
+  if (!wide_range::all_finite(q) || !all_finite(n)) {
+    const double area = sums.twice_area * 0.5;
+    return point_on_plane(n, offset, k, sums.a / (area * 6.0), sums.b / (area * 6.0));
   }
-  const double a = sum_a / (area * 6.0);
-  const double b = sum_b / (area * 6.0);
-  // The dropped coordinate puts the centroid in the plane through q0.
-  switch (k) {
-    case Axis::X:
-      return {(offset - n.y() * a - n.z() * b) / n.x(), a, b};
-    case Axis::Y:
-      return {b, (offset - n.x() * b - n.z() * a) / n.y(), a};
-    case Axis::Z:
-      break;
-  }
-  return {a, b, (offset - n.x() * a - n.y() * b) / n.z()};
+  // The moments are cubic in the coordinates and overflow first (near 1e103):
+  // they come from the scaled points, and the area is compared at their scale.
+  const wide_range::AxisScale scale = wide_range::scale_of(m, at);
+  const wide_range::Moments s = wide_range::moments(m, wide_range::scaled(at, scale));
+  const double area = s.twice_area * 0.5;
+  if (compare(area, 0.0, std::ldexp(DOUBLE_EPSILON, -scale.a - scale.b)) == 0) throw zero_area();
+  return scaled_point_on_plane(n, q[0], k, std::ldexp(s.a / (area * 6.0), scale.a),
+                               std::ldexp(s.b / (area * 6.0), scale.b));
 }
 
 // ---- end of world planes and 3D point-list measures --------------------------

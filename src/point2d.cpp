@@ -12,13 +12,18 @@
 #include "kelvra/utils.h"
 #include "point_list_errors.h"
 #include "point_sets.h"
+#include "wide_range.h"
 
 namespace kelvra {
 
 double Point2D::DistanceTo(const Point2D& other) const {
   const double dx = other.x_ - x_;
   const double dy = other.y_ - y_;
-  return std::sqrt(dx * dx + dy * dy);
+  const double squared = dx * dx + dy * dy;
+  if (std::isinf(squared)) [[unlikely]] {
+    return wide_range::length_past_squares(dx, dy);
+  }
+  return std::sqrt(squared);
 }
 
 bool Point2D::AlmostEquals(const Point2D& other, double tolerance) const {
@@ -60,23 +65,24 @@ std::ostream& operator<<(std::ostream& os, const Point2D& p) { return os << p.To
 
 namespace {
 
-// Twice the signed area of the triangle a, b, c.
-double cross_of(const Point2D& a, const Point2D& b, const Point2D& c) {
-  return (b - a).Cross(c - a);
+// The points as coordinate pairs, for the sums of wide_range.
+auto xy_of(const std::vector<Point2D>& points) {
+  return [&points](std::size_t i) { return std::pair{points[i].x(), points[i].y()}; };
 }
 
 }  // namespace
 
+// The tolerance applies to twice the signed area of the triangle a, b, c.
 bool is_left(const Point2D& a, const Point2D& b, const Point2D& c) {
-  return compare(cross_of(a, b, c), 0.0, DOUBLE_EPSILON) == 1;
+  return wide_range::side_of_turn(a, b, c, DOUBLE_EPSILON) == 1;
 }
 
 bool is_right(const Point2D& a, const Point2D& b, const Point2D& c) {
-  return compare(cross_of(a, b, c), 0.0, DOUBLE_EPSILON) == -1;
+  return wide_range::side_of_turn(a, b, c, DOUBLE_EPSILON) == -1;
 }
 
 bool are_collinear(const Point2D& a, const Point2D& b, const Point2D& c) {
-  return compare(cross_of(a, b, c), 0.0, DOUBLE_EPSILON) == 0;
+  return wide_range::side_of_turn(a, b, c, DOUBLE_EPSILON) == 0;
 }
 
 std::vector<Point2D> remove_consecutive_duplicates(const std::vector<Point2D>& points) {
@@ -100,19 +106,21 @@ Point2D linear_combination(const std::vector<Point2D>& points, const std::vector
 
 Point2D average(const std::vector<Point2D>& points) { return point_sets::average(points); }
 
-double signed_area(const std::vector<Point2D>& points) {
+wide_range::Wide wide_range::signed_area_wide(const std::vector<Point2D>& points) {
   const std::vector<Point2D> q = remove_collinear(points);
   const std::size_t m = q.size();
   if (m < 3) throw point_sets::too_few_area_points_error();
-  double sum = 0.0;
-  for (std::size_t c = 0; c < m; ++c) {
-    const Point2D& next = q[(c + 1) % m];
-    const Point2D& prev = q[(c + m - 1) % m];
-    sum += q[c].x() * (next.y() - prev.y());
-  }
-  const double area = 0.5 * sum;
-  if (!std::isfinite(area)) throw point_sets::non_finite_area_error();
-  return area;
+  const auto at = xy_of(q);
+  const double area = 0.5 * twice_signed_area(m, at);
+  if (std::isfinite(area)) return {area, 0};
+  if (!all_finite(q)) throw point_sets::non_finite_area_error();
+  const AxisScale scale = scale_of(m, at);
+  return {0.5 * twice_signed_area(m, scaled(at, scale)), scale.a + scale.b};
+}
+
+// +-infinity for an area beyond the range of double.
+double signed_area(const std::vector<Point2D>& points) {
+  return wide_range::signed_area_wide(points).Unscaled();
 }
 
 bool are_ccw(const std::vector<Point2D>& points) {
@@ -124,23 +132,26 @@ bool are_cw(const std::vector<Point2D>& points) {
 }
 
 Point2D centroid(const std::vector<Point2D>& points) {
-  const double area = signed_area(points);
-  if (compare(area, 0.0, DOUBLE_EPSILON) == 0) {
+  const wide_range::Wide area = wide_range::signed_area_wide(points);
+  if (wide_range::compare_to_zero(area, DOUBLE_EPSILON) == 0) {
     throw std::runtime_error("centroid of a set of points with zero area");
   }
   // Over all the given points: collinear ones add nothing to the sums.
   const std::size_t n = points.size();
-  double sx = 0.0;
-  double sy = 0.0;
-  for (std::size_t c = 0; c < n; ++c) {
-    const Point2D& p = points[c];
-    const Point2D& next = points[(c + 1) % n];
-    const double cr = p.x() * next.y() - p.y() * next.x();
-    sx += (p.x() + next.x()) * cr;
-    sy += (p.y() + next.y()) * cr;
+  const auto at = xy_of(points);
+  if (area.exponent == 0) {
+    const wide_range::Moments sums = wide_range::moments(n, at);
+    const double divisor = 6.0 * area.value;
+    const Point2D c(sums.a / divisor, sums.b / divisor);
+    if (wide_range::finite(c)) return c;
   }
-  const double divisor = 6.0 * area;
-  return {sx / divisor, sy / divisor};
+  // The moments are cubic in the coordinates and overflow first (near 1e103):
+  // they come from the scaled points, divided by the area at the same scale.
+  if (!wide_range::all_finite(points)) throw point_sets::non_finite_area_error();
+  const wide_range::AxisScale scale = wide_range::scale_of(n, at);
+  const wide_range::Moments sums = wide_range::moments(n, wide_range::scaled(at, scale));
+  const double divisor = 6.0 * std::ldexp(area.value, area.exponent - scale.a - scale.b);
+  return {std::ldexp(sums.a / divisor, scale.a), std::ldexp(sums.b / divisor, scale.b)};
 }
 
 std::vector<Point2D> sort_ccw(const std::vector<Point2D>& points) {

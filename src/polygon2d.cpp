@@ -1,8 +1,10 @@
 #include "kelvra/polygon2d.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "kelvra/kelvra_log.h"
 #include "kelvra/utils.h"
 #include "shape_twins.h"
+#include "wide_range.h"
 
 namespace kelvra {
 
@@ -63,7 +66,10 @@ void count_edge(const Point2D& v, const Point2D& u, const Point2D& p, std::int8_
 // answers as testing every ring's boundary first and counting afterwards.
 //
 // kCheckEnds: whether an edge's ends may lie within eps (not known to be apart).
-template <bool kCount, bool kCheckEnds>
+// kCheckOverflow: whether a cross product may overflow (some coordinate
+// reaches kWide); inf - inf would miss p on the edge's line and count a NaN
+// side as left.
+template <bool kCount, bool kCheckEnds, bool kCheckOverflow>
 bool walk_ring(const std::vector<Point2D>& ring, const Point2D& p, double eps, Winding& w) {
   const std::size_t n = ring.size();
   if (n == 0) return false;
@@ -91,9 +97,14 @@ bool walk_ring(const std::vector<Point2D>& ring, const Point2D& p, double eps, W
     // (v.y - p.y > eps, which is exactly p.y - v.y < -eps) nor both below.
     bool spans = false;
     if constexpr (kCount) spans = !(((vqy < -eps) & (uqy < -eps)) | ((vqy > eps) & (uqy > eps)));
-    if (too_close | on_line | spans) [[unlikely]] {
+    bool overflow = false;
+    if constexpr (kCheckOverflow) {
+      overflow = !(std::fabs(cross) <= std::numeric_limits<double>::max());
+    }
+    if (too_close | on_line | spans | overflow) [[unlikely]] {
       if (too_close) throw too_close_error(v->ToWkt(), u.ToWkt());
-      const std::int8_t side = compare(cross, 0.0, eps);
+      const std::int8_t side =
+          overflow ? wide_range::side_of_turn(*v, u, p, eps) : compare(cross, 0.0, eps);
       if (side == 0 && LineSegment2D(*v, u).Contains(p)) return true;
       if (spans) count_edge(*v, u, p, side, eps, counts);
     }
@@ -120,30 +131,65 @@ bool edges_apart(const std::vector<Point2D>& ring, double eps) {
   return true;
 }
 
+wide_range::Wide wide_area(const std::vector<Point2D>& ring) {
+  return wide_range::signed_area_wide(ring);
+}
+
+// Below this magnitude of every coordinate the cross products of the edges
+// with a point stay below 2^1004.
+constexpr double kWide = 0x1p500;
+
+bool reaches_wide(const Point2D& p) {
+  return !(std::fabs(p.x()) < kWide && std::fabs(p.y()) < kWide);
+}
+
+bool reaches_wide(const std::vector<Point2D>& outer,
+                  const std::vector<std::vector<Point2D>>& holes) {
+  const auto wide = [](const std::vector<Point2D>& ring) {
+    return std::any_of(ring.begin(), ring.end(), [](const Point2D& p) { return reaches_wide(p); });
+  };
+  return wide(outer) || std::any_of(holes.begin(), holes.end(), wide);
+}
+
 // Walks the outer ring, then each hole, until one holds p.
-template <bool kCount, bool kCheckEnds>
+template <bool kCount, bool kCheckEnds, bool kCheckOverflow>
 bool walk_rings(const std::vector<Point2D>& outer, const std::vector<std::vector<Point2D>>& holes,
                 const Point2D& p, Winding& w) {
   const double eps = DOUBLE_EPSILON;
-  if (walk_ring<kCount, kCheckEnds>(outer, p, eps, w)) return true;
+  if (walk_ring<kCount, kCheckEnds, kCheckOverflow>(outer, p, eps, w)) return true;
   for (const auto& hole : holes) {
-    if (walk_ring<kCount, kCheckEnds>(hole, p, eps, w)) return true;
+    if (walk_ring<kCount, kCheckEnds, kCheckOverflow>(hole, p, eps, w)) return true;
   }
   return false;
+}
+
+// walk_rings with the checks that the rings and p need.
+template <bool kCount>
+bool walk_rings(const std::vector<Point2D>& outer, const std::vector<std::vector<Point2D>>& holes,
+                const Point2D& p, bool ends_apart, bool wide, Winding& w) {
+  if (wide || reaches_wide(p)) {
+    return ends_apart ? walk_rings<kCount, false, true>(outer, holes, p, w)
+                      : walk_rings<kCount, true, true>(outer, holes, p, w);
+  }
+  return ends_apart ? walk_rings<kCount, false, false>(outer, holes, p, w)
+                    : walk_rings<kCount, true, false>(outer, holes, p, w);
 }
 
 }  // namespace
 
 Polygon2D::Polygon2D(const std::vector<Point2D>& outer, double perimeter)
-    : outer_(outer), perimeter_(perimeter) {}
+    : outer_(outer), perimeter_(perimeter), wide_(reaches_wide(outer_, holes_)) {}
 
 Polygon2D::Polygon2D(const std::vector<Point2D>& outer, double perimeter,
                      const std::vector<std::vector<Point2D>>& holes)
-    : outer_(outer), holes_(holes), perimeter_(perimeter) {}
+    : outer_(outer), holes_(holes), perimeter_(perimeter), wide_(reaches_wide(outer_, holes_)) {}
 
 Polygon2D::Polygon2D(std::vector<Point2D>&& outer, double perimeter,
                      std::vector<std::vector<Point2D>>&& holes, double area)
-    : outer_(std::move(outer)), holes_(std::move(holes)), perimeter_(perimeter) {
+    : outer_(std::move(outer)),
+      holes_(std::move(holes)),
+      perimeter_(perimeter),
+      wide_(reaches_wide(outer_, holes_)) {
   const double eps = DOUBLE_EPSILON;
   bool apart = edges_apart(outer_, eps);
   for (const auto& hole : holes_) apart = apart && edges_apart(hole, eps);
@@ -189,6 +235,8 @@ Polygon2D Polygon2D::Make(const std::vector<Point2D>& outer,
     area += hole_area;
     cleaned.push_back(std::move(h));
   }
+  // Ring areas beyond the range of double (a polygon some 1e154 across).
+  if (!std::isfinite(area)) area = shape_twins::rings_area(ring, cleaned, wide_area);
   const double perimeter = shape_twins::ring_perimeter(ring);
   return {std::move(ring), perimeter, std::move(cleaned), area};
 }
@@ -200,13 +248,12 @@ const Point2D& Polygon2D::operator[](int i) const {
 
 double Polygon2D::Area() const {
   if (const Measured* measured = measured_.Here()) return measured->area;
-  return shape_twins::rings_area(outer_, holes_, [](const auto& r) { return signed_area(r); });
+  return shape_twins::rings_area(outer_, holes_, wide_area);
 }
 
 Point2D Polygon2D::Centroid() const {
-  return shape_twins::rings_centroid(
-      outer_, holes_, [](const auto& r) { return signed_area(r); },
-      [](const auto& r) { return centroid(r); });
+  return shape_twins::rings_centroid(outer_, holes_, wide_area,
+                                     [](const auto& r) { return centroid(r); });
 }
 
 bool Polygon2D::IsSimple() const {
@@ -220,8 +267,7 @@ bool Polygon2D::IsSimple() const {
 bool Polygon2D::IsOnBoundary(const Point2D& p) const {
   const Measured* measured = measured_.Here();
   Winding unused;
-  if (measured && measured->edges_apart) return walk_rings<false, false>(outer_, holes_, p, unused);
-  return walk_rings<false, true>(outer_, holes_, p, unused);
+  return walk_rings<false>(outer_, holes_, p, measured && measured->edges_apart, wide_, unused);
 }
 
 // A point that the tolerant count places outside is still inside when the
@@ -231,9 +277,8 @@ bool Polygon2D::Contains(const Point2D& p) const {
   const Measured* measured = measured_.Here();
   if (!(measured ? measured->box.Contains(p) : BBox2D(*this).Contains(p))) return false;
   Winding total;
-  const bool on_boundary = measured && measured->edges_apart
-                               ? walk_rings<true, false>(outer_, holes_, p, total)
-                               : walk_rings<true, true>(outer_, holes_, p, total);
+  const bool on_boundary =
+      walk_rings<true>(outer_, holes_, p, measured && measured->edges_apart, wide_, total);
   return on_boundary || total.tolerant != 0 || total.exact != 0;
 }
 

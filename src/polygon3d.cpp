@@ -1,6 +1,7 @@
 #include "kelvra/polygon3d.h"
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 #include <optional>
 #include <stdexcept>
@@ -15,6 +16,7 @@
 #include "kelvra/utils.h"
 #include "plane_fit.h"
 #include "shape_twins.h"
+#include "wide_range.h"
 
 namespace kelvra {
 
@@ -99,12 +101,20 @@ bool on_plane_of(const Ring& outer, const std::optional<plane_fit::FittedPlane>&
   return within(plane_fit::fit(both), both);
 }
 
+// A ring's area in the plane as wide_range::Wide, for the sums over rings.
+auto wide_area_in(const Plane& plane) {
+  return [&plane](const Ring& ring) { return wide_range::signed_area_wide(ring, plane); };
+}
+
 // Signed about the plane's normal: the outer ring's area, then each hole's
-// (negative) area added in order.
-double area_in(const Plane& plane, double outer_area, const std::vector<Ring>& holes) {
+// (negative) area added in order. Ring areas beyond the range of double (a
+// polygon some 1e154 across) are summed at a common scale.
+double area_in(const Plane& plane, double outer_area, const Ring& outer,
+               const std::vector<Ring>& holes) {
   double area = outer_area;
   for (const Ring& hole : holes) area += signed_area(hole, plane);
-  return area;
+  if (std::isfinite(area)) return area;
+  return shape_twins::rings_area(outer, holes, wide_area_in(plane));
 }
 
 // What `measure` gives, or nothing where it refuses the rings: the query
@@ -150,8 +160,8 @@ Polygon3D::Polygon3D(Ring&& outer, const Plane& plane, double outer_area, double
                      std::vector<Ring>&& holes)
     : outer_(std::move(outer)), holes_(std::move(holes)), plane_(plane), perimeter_(perimeter) {
   measured_ = MeasuredAt<Measured>(
-      Measured{unless_refused([&] { return area_in(plane_, outer_area, holes_); }), BBox3D(*this),
-               unless_refused([&] { return flattened(plane_, outer_, holes_); })});
+      Measured{unless_refused([&] { return area_in(plane_, outer_area, outer_, holes_); }),
+               BBox3D(*this), unless_refused([&] { return flattened(plane_, outer_, holes_); })});
 }
 
 Polygon3D Polygon3D::Make(const Ring& points) {
@@ -198,13 +208,12 @@ const Point3D& Polygon3D::operator[](int i) const {
 double Polygon3D::Area() const {
   const Measured* measured = measured_.Here();
   if (measured && measured->area) return *measured->area;
-  return area_in(plane_, signed_area(outer_, plane_), holes_);
+  return area_in(plane_, signed_area(outer_, plane_), outer_, holes_);
 }
 
 Point3D Polygon3D::Centroid() const {
-  return shape_twins::rings_centroid(
-      outer_, holes_, [&](const Ring& r) { return signed_area(r, plane_); },
-      [&](const Ring& r) { return centroid(r, plane_); });
+  return shape_twins::rings_centroid(outer_, holes_, wide_area_in(plane_),
+                                     [&](const Ring& r) { return centroid(r, plane_); });
 }
 
 bool Polygon3D::IsSimple() const {

@@ -4,6 +4,7 @@
 // segment) and its own point-set functions where the dimensions differ.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -21,6 +22,7 @@
 
 #include "kelvra/constants.h"
 #include "kelvra/utils.h"
+#include "wide_range.h"
 
 namespace kelvra::shape_twins {
 
@@ -309,31 +311,86 @@ bool same_rings(const std::vector<P>& outer_a, const std::vector<std::vector<P>>
   return true;
 }
 
-// The outer area plus the (negative) hole areas, by the unit's signed_area.
+// The ring areas of a polygon as wide_range::Wide, outer ring first.
+template <class P, class AreaOf>
+std::vector<wide_range::Wide> ring_areas(const std::vector<P>& outer,
+                                         const std::vector<std::vector<P>>& holes,
+                                         AreaOf&& area_of) {
+  std::vector<wide_range::Wide> areas{area_of(outer)};
+  for (const auto& hole : holes) areas.push_back(area_of(hole));
+  return areas;
+}
+
+// The outer area plus the (negative) hole areas, by the unit's
+// signed_area_wide. When one of them lies beyond the range of double, or
+// their sum overflows, the sum is taken at a common scale: an outer area
+// beyond the range less a hole that brings it back is finite.
 template <class P, class AreaOf>
 double rings_area(const std::vector<P>& outer, const std::vector<std::vector<P>>& holes,
                   AreaOf&& area_of) {
-  double area = area_of(outer);
-  for (const auto& hole : holes) area += area_of(hole);
-  return area;
+  double area = area_of(outer).Unscaled();
+  for (const auto& hole : holes) area += area_of(hole).Unscaled();
+  if (std::isfinite(area)) [[likely]] {
+    return area;
+  }
+  return wide_range::sum(ring_areas(outer, holes, area_of)).Unscaled();
 }
 
-// The ring centroids weighted by their signed areas. A total area within the
-// tolerance of 0 would divide into NaN or a far point: refused.
+// The ring centroids weighted by their areas, with the areas brought to the
+// exponent of the largest and the centroids scaled per axis, where the plain
+// weighted sums overflow.
+template <class P, class AreaOf, class CentroidOf>
+P scaled_rings_centroid(const std::vector<P>& outer, const std::vector<std::vector<P>>& holes,
+                        AreaOf&& area_of, CentroidOf&& centroid_of) {
+  const std::vector<wide_range::Wide> areas = ring_areas(outer, holes, area_of);
+  std::vector<Coords<P>> centres{coords_of(centroid_of(outer))};
+  for (const auto& hole : holes) centres.push_back(coords_of(centroid_of(hole)));
+  const int top = wide_range::top_exponent(areas);
+  Coords<P> largest{};
+  for (const Coords<P>& c : centres) {
+    for (std::size_t k = 0; k < c.size(); ++k) largest[k] = std::max(largest[k], std::fabs(c[k]));
+  }
+  std::array<int, kDim<P>> exponent{};
+  for (std::size_t k = 0; k < exponent.size(); ++k)
+    exponent[k] = wide_range::exponent_of(largest[k]);
+  Coords<P> sum{};
+  double area = 0.0;
+  for (std::size_t i = 0; i < areas.size(); ++i) {
+    const double weight = std::ldexp(areas[i].value, areas[i].exponent - top);
+    for (std::size_t k = 0; k < sum.size(); ++k) {
+      sum[k] += std::ldexp(centres[i][k], -exponent[k]) * weight;
+    }
+    area += weight;
+  }
+  if (compare(area, 0.0, std::ldexp(DOUBLE_EPSILON, -top)) == 0) {
+    throw std::runtime_error("centroid of a polygon with zero area");
+  }
+  for (std::size_t k = 0; k < sum.size(); ++k) sum[k] = std::ldexp(sum[k] / area, exponent[k]);
+  return point_from<P>(sum);
+}
+
+// The ring centroids weighted by their signed areas (the unit's
+// signed_area_wide). A total area within the tolerance of 0 would divide into
+// NaN or a far point: refused.
 template <class P, class AreaOf, class CentroidOf>
 P rings_centroid(const std::vector<P>& outer, const std::vector<std::vector<P>>& holes,
                  AreaOf&& area_of, CentroidOf&& centroid_of) {
   const P c0 = centroid_of(outer);
   if (holes.empty()) return c0;
-  const double a0 = area_of(outer);
+  const double a0 = area_of(outer).Unscaled();
   Coords<P> sum = coords_of(c0);
   for (double& s : sum) s *= a0;
   double area = a0;
   for (const auto& hole : holes) {
-    const double ah = area_of(hole);
+    const double ah = area_of(hole).Unscaled();
     const Coords<P> ch = coords_of(centroid_of(hole));
     for (std::size_t k = 0; k < sum.size(); ++k) sum[k] += ch[k] * ah;
     area += ah;
+  }
+  // Centroids near 1e103 times areas near 1e206, or areas beyond the range.
+  if (!std::isfinite(area) ||
+      !std::all_of(sum.begin(), sum.end(), [](double s) { return std::isfinite(s); })) {
+    return scaled_rings_centroid(outer, holes, area_of, centroid_of);
   }
   if (compare(area, 0.0, DOUBLE_EPSILON) == 0) {
     throw std::runtime_error("centroid of a polygon with zero area");

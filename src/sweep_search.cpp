@@ -395,13 +395,39 @@ class Sweep {
 
  private:
   void Prepare(const std::vector<LineSegment2D>& segments, double eps) {
+    const double largest = Fill<false>(segments, eps, 0);
+    // Beyond this the sweep's own arithmetic could overflow (the margin is
+    // cubic in the coordinates, near 1e107). It then sweeps the coordinates
+    // scaled by a power of two, which keeps every order of heights and every
+    // meeting of lines; the pair tests still see the segments as given.
+    constexpr double kLargestPlain = 0x1p300;
+    if (largest >= kLargestPlain) {
+      Fill<true>(segments, eps, std::ilogb(largest) - std::ilogb(kLargestPlain) + 1);
+    }
+    std::sort(events_.begin(), events_.end());
+  }
+
+  // The lines, reaches and events of the segments with every coordinate
+  // scaled by 2^-exponent, and the tolerance's lengths and areas alike.
+  // Returns the largest magnitude of a coordinate (at least 1), unscaled.
+  template <bool kScaled>
+  double Fill(const std::vector<LineSegment2D>& segments, double eps, int exponent) {
+    const double unit = std::ldexp(1.0, -exponent);
     const double extension = extension_of(eps);
+    const double tolerance = eps * unit;
+    lines_.clear();
+    reach_.clear();
+    events_.clear();
     lines_.reserve(segments.size());
     reach_.reserve(segments.size());
     events_.reserve(2 * segments.size());
-    double scale = 1.0;
+    double scale = unit;
     for (std::size_t i = 0; i < segments.size(); ++i) {
-      const auto [l, r] = left_right(segments[i]);
+      auto [l, r] = left_right(segments[i]);
+      if constexpr (kScaled) {
+        l = {l.x() * unit, l.y() * unit};
+        r = {r.x() * unit, r.y() * unit};
+      }
       const double dx = r.x() - l.x();
       const double dy = r.y() - l.y();
       const double slope = dy / dx;
@@ -411,7 +437,7 @@ class Sweep {
       lines_.push_back({l.x(), l.y(), vertical ? 0.0 : slope});
       reach_.push_back({l.x() - extension * dx, r.x() + extension * dx, l.y() - extension * dy,
                         r.y() + extension * dy, dx, std::fabs(dx) + std::fabs(dy), vertical,
-                        l.AlmostEquals(r, eps)});
+                        l.AlmostEquals(r, tolerance)});
       const auto id = static_cast<std::uint64_t>(i);
       if (vertical) {
         events_.push_back({l.x(), static_cast<std::uint64_t>(Kind::kVertical) << 32 | id});
@@ -422,12 +448,12 @@ class Sweep {
       scale =
           std::max({scale, std::fabs(l.x()), std::fabs(l.y()), std::fabs(r.x()), std::fabs(r.y())});
     }
-    std::sort(events_.begin(), events_.end());
     scale_ = scale;
-    eps_ = eps;
+    eps_ = std::ldexp(eps, -2 * exponent);
     // Heights tied within rounding can stand in either order; the tolerance
     // band is far wider than that rounding.
-    band_ = std::min(eps, 1.0) + 0x1p-40 * scale;
+    band_ = std::min(eps, 1.0) * unit + 0x1p-40 * scale;
+    return scale / unit;
   }
 
   double Height(std::uint32_t id, double x) const {

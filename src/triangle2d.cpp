@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "kelvra/utils.h"
 #include "shape_twins.h"
 #include "triangle_twins.h"
+#include "wide_range.h"
 
 namespace kelvra {
 
@@ -39,6 +41,29 @@ ShapeIntersection2D narrowed(const ShapeIntersection2D& chord, Keep&& keep) {
   throw std::runtime_error("unexpected result from line intersection");
 }
 
+struct FrameCoords {
+  double s;
+  double t;
+  bool finite;  // every product
+};
+
+// (s, t) of p in the frame a; b - a, c - a, on the coordinates of {a, b, c, p}
+// seen through `scale` (wide_range::NoScale or an AxisScale): ratios of cross
+// products, which the scale leaves as they are.
+template <class Scale>
+FrameCoords frame_coords(const std::array<Point2D, 4>& points, const Scale& scale) {
+  const Point2D a = scale(points[0]);
+  const Vector2D u = scale(points[1]) - a;
+  const Vector2D v = scale(points[2]) - a;
+  const Vector2D w = scale(points[3]) - a;
+  const Vector2D pu = u.Perp();
+  const Vector2D pv = v.Perp();
+  const double products[] = {w.Dot(pv), u.Dot(pv), w.Dot(pu), v.Dot(pu)};
+  return {products[0] / products[1], products[2] / products[3],
+          std::all_of(std::begin(products), std::end(products),
+                      [](double x) { return std::isfinite(x); })};
+}
+
 }  // namespace
 
 Triangle2D::Triangle2D(const Point2D& a, const Point2D& b, const Point2D& c)
@@ -58,7 +83,14 @@ Point2D Triangle2D::Centroid() const { return average({a_, b_, c_}); }
 
 Polygon2D Triangle2D::ToPolygon() const { return Polygon2D::Make({a_, b_, c_}); }
 
-double Triangle2D::SignedArea() const { return 0.5 * (b_ - a_).Cross(c_ - a_); }
+double Triangle2D::SignedArea() const {
+  const double area = 0.5 * (b_ - a_).Cross(c_ - a_);
+  if (std::isfinite(area)) return area;
+  // Products that overflow (coordinates near 1e154): the sign stays right,
+  // where inf - inf would be NaN.
+  const wide_range::Wide twice = wide_range::cross_of_turn(a_, b_, c_);
+  return wide_range::Wide{0.5 * twice.value, twice.exponent}.Unscaled();
+}
 
 double Triangle2D::Area() const { return std::fabs(SignedArea()); }
 
@@ -77,15 +109,14 @@ std::optional<Point2D> Triangle2D::Interpolate(double s, double t) const {
 // A degenerate triangle divides by zero here and gets NaN or infinities,
 // which the boundary test refuses.
 std::optional<std::tuple<double, double>> Triangle2D::Location(const Point2D& p) const {
-  const Vector2D u = b_ - a_;
-  const Vector2D v = c_ - a_;
-  const Vector2D w = p - a_;
-  const Vector2D pu = u.Perp();
-  const Vector2D pv = v.Perp();
-  const double s = w.Dot(pv) / u.Dot(pv);
-  const double t = w.Dot(pu) / v.Dot(pu);
-  if (!within_axis_boundary(s, t)) return std::nullopt;
-  return std::tuple{s, t};
+  const std::array<Point2D, 4> points{a_, b_, c_, p};
+  FrameCoords f = frame_coords(points, wide_range::NoScale{});
+  // Products that overflow: again on the coordinates scaled per axis.
+  if (!f.finite && wide_range::all_finite(points)) {
+    f = frame_coords(points, wide_range::scale_of(points));
+  }
+  if (!within_axis_boundary(f.s, f.t)) return std::nullopt;
+  return std::tuple{f.s, f.t};
 }
 
 bool Triangle2D::Contains(const Point2D& p) const {

@@ -6,15 +6,26 @@
 #include "kelvra/kelvra_log.h"
 #include "kelvra/point2d.h"
 #include "kelvra/utils.h"
+#include "wide_range.h"
 
 namespace kelvra {
 
 Point2D Vector2D::ToPoint() const { return {x_, y_}; }
 
-double Vector2D::Length() const { return std::sqrt(x_ * x_ + y_ * y_); }
+double Vector2D::Length() const {
+  const double squared = x_ * x_ + y_ * y_;
+  if (std::isinf(squared)) [[unlikely]] {
+    return wide_range::length_past_squares(x_, y_);
+  }
+  return std::sqrt(squared);
+}
 
 Vector2D Vector2D::Normalize() const {
   const double length = Length();
+  // A length beyond the range of double: a quarter of the vector (exact) has
+  // the same direction and a finite length.
+  if (std::isinf(length) && std::isfinite(x_) && std::isfinite(y_))
+    return (*this * 0.25).Normalize();
   return {x_ / length, y_ / length};
 }
 

@@ -6,15 +6,27 @@
 #include "kelvra/kelvra_log.h"
 #include "kelvra/point3d.h"
 #include "kelvra/utils.h"
+#include "wide_range.h"
 
 namespace kelvra {
 
 Point3D Vector3D::ToPoint() const { return {x_, y_, z_}; }
 
-double Vector3D::Length() const { return std::sqrt((x_ * x_ + y_ * y_) + z_ * z_); }
+double Vector3D::Length() const {
+  const double squared = (x_ * x_ + y_ * y_) + z_ * z_;
+  if (std::isinf(squared)) [[unlikely]] {
+    return wide_range::length_past_squares(x_, y_, z_);
+  }
+  return std::sqrt(squared);
+}
 
 Vector3D Vector3D::Normalize() const {
   const double length = Length();
+  // A length beyond the range of double: a quarter of the vector (exact) has
+  // the same direction and a finite length.
+  if (std::isinf(length) && std::isfinite(x_) && std::isfinite(y_) && std::isfinite(z_)) {
+    return (*this * 0.25).Normalize();
+  }
   return {x_ / length, y_ / length, z_ / length};
 }
 

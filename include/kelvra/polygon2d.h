@@ -113,6 +113,9 @@ class Polygon2D {
   std::vector<Point2D> outer_;
   std::vector<std::vector<Point2D>> holes_;
   double perimeter_;
+  // Some coordinate of a ring reaches 2^500: the point tests' cross
+  // products may overflow and are checked for it.
+  bool wide_;
   MeasuredAt<Measured> measured_;
 };
 

@@ -71,8 +71,11 @@ TEST(Line2DIntersection, NoPointGivesNaNParameters) {
       {"nan point", Line2D(Point2D(kNaN, 0), Point2D(1, 1)), L(0, 0, 1, -1)},
       {"nan other", L(0, 0, 1, -1), Line2D(Point2D(0, 0), Point2D(kNaN, kNaN))},
       {"infinite point", Line2D(Point2D(0, 0), Point2D(kInf, 1)), L(0, 0, 0, 1)},
-      // The parameters overflow to infinity.
-      {"overflow", L(0, 0, 1, 0), Line2D(Point2D(1e308, -1), Point2D(1e308, 1))},
+      // The crossing lies at x = 2e308, beyond the range of double.
+      {"beyond the range", L(0, 0, 1, 0), L(1e308, -1, 1.5e308, -0.5)},
+      // Parallel: the cross product of the differences is inf - inf in plain
+      // arithmetic, which compare would rank as not parallel.
+      {"huge parallel", L(0, 0, 1e200, 1e200), L(0, 1e190, 1e200, 1e200 + 1e190)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -84,6 +87,43 @@ TEST(Line2DIntersection, NoPointGivesNaNParameters) {
     EXPECT_EQ(log, "");
     EXPECT_FALSE(c.a.Intersection(c.b).has_value());
   }
+}
+
+// Products of coordinates overflow near 1e154, long before the crossing
+// does; the point and both parameters must still come out right.
+TEST(Line2DIntersection, HugeCoordinatesGiveTheCrossing) {
+  constexpr double kMax = std::numeric_limits<double>::max();
+  struct Case {
+    const char* name;
+    Line2D a, b;
+    double x, y, sc, tc;
+  };
+  const Case cases[] = {
+      // The cross products (4e308) overflow.
+      {"1e154", L(-1e154, -1e154, 1e154, 1e154), L(-1e154, 1e154, 1e154, -1e154), 0, 0, 0.5, 0.5},
+      // The differences of the coordinates themselves overflow.
+      {"near the top", L(-kMax, -kMax, kMax, kMax), L(-kMax, kMax, kMax, -kMax), 0, 0, 0.5, 0.5},
+      // Only a numerator overflows; the parameter 1e308 does not.
+      {"huge parameter", L(0, 0, 1, 0), L(1e308, -1, 1e308, 1), 1e308, 0, 1e308, 0.5},
+      // x near the top, y tiny: one scale for both axes would flush the y
+      // differences to zero and make the lines parallel.
+      {"axes apart", L(-1e308, -1e-300, 1e308, 1e-300), L(-1e308, 1e-300, 1e308, -1e-300), 0, 0,
+       0.5, 0.5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    double sc = 7;
+    double tc = 7;
+    const auto p = c.a.Intersection(c.b, sc, tc);
+    ASSERT_TRUE(p.has_value());
+    EXPECT_DOUBLE_EQ(std::get<Point2D>(*p).x(), c.x);
+    EXPECT_DOUBLE_EQ(std::get<Point2D>(*p).y(), c.y);
+    EXPECT_DOUBLE_EQ(sc, c.sc);
+    EXPECT_DOUBLE_EQ(tc, c.tc);
+  }
+  // Whose unit directions, normalised past the overflow of their squares,
+  // cross too.
+  EXPECT_TRUE(L(-1e155, -1e155, 1e155, 1e155).Intersects(L(-1e155, 1e155, 1e155, -1e155)));
 }
 
 TEST(Line2DIntersects, TestsTheUnitDirections) {

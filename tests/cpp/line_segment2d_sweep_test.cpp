@@ -63,12 +63,17 @@ std::vector<PairCrossing> all_pairs(const Segments& s) {
 // The search finds each place once; in general position each place is one
 // pair, so both lists must match point by point (the search computes a point
 // on either segment's line, hence the small slack) and pair by pair.
-void expect_same_as_all_pairs(const Segments& s) {
-  // The search orders places within eps in x by y; compare in exact order.
-  std::vector<IntersectionEvent2D> sweep = find_intersections_impl(s);
-  std::sort(sweep.begin(), sweep.end(), [](const auto& u, const auto& v) {
+// The search orders places within eps in x by y; this sorts them in exact
+// x-then-y order for comparisons.
+std::vector<IntersectionEvent2D> in_exact_order(std::vector<IntersectionEvent2D> found) {
+  std::sort(found.begin(), found.end(), [](const auto& u, const auto& v) {
     return u.point.x() < v.point.x() || (u.point.x() == v.point.x() && u.point.y() < v.point.y());
   });
+  return found;
+}
+
+void expect_same_as_all_pairs(const Segments& s) {
+  const std::vector<IntersectionEvent2D> sweep = in_exact_order(find_intersections_impl(s));
   const std::vector<PairCrossing> pairs = all_pairs(s);
   ASSERT_EQ(sweep.size(), pairs.size());
   for (std::size_t i = 0; i < sweep.size(); ++i) {
@@ -642,6 +647,78 @@ TEST(SegmentSweep, CoarseAndExtremePrecisions) {
   PrecisionGuard guard(INT_MIN);
   EXPECT_FALSE(has_intersections(s));
   EXPECT_TRUE(find_intersections(s).empty());
+}
+
+// ---- Huge coordinates ---------------------------------------------------------
+
+// Products of coordinates overflow near 1e154 and differences near 9e307,
+// long before the crossings do: the pair test, the search and the sweep's
+// own order must keep agreeing up to the largest finite coordinates.
+TEST(SegmentSweep, HugeCoordinates) {
+  constexpr double kMax = std::numeric_limits<double>::max();
+  const auto cross = [](double s) { return Segments{Seg(-s, -s, s, s), Seg(-s, s, s, -s)}; };
+  const SweepCase cases[] = {
+      // The case: cross products of 4e308.
+      {"cross at 1e154", cross(1e154), true, {Point2D(0, 0)}},
+      // The differences of the coordinates overflow as well.
+      {"cross at the largest double", cross(kMax), true, {Point2D(0, 0)}},
+      {"three through one point",
+       {Seg(-1e200, -1e200, 1e200, 1e200), Seg(-1e200, 1e200, 1e200, -1e200),
+        Seg(0, -1e200, 0, 1e200)},
+       true,
+       {Point2D(0, 0)}},
+      // Plain cross products of parallel segments are inf - inf.
+      {"parallel", {Seg(0, 0, 1e200, 1e200), Seg(0, 1e199, 1e200, 1e200 + 1e199)}, false, {}},
+      // The search's parameters overflow where the test's signs do not.
+      {"end point on the other",
+       {Seg(0, 0, 4e300, 0), Seg(2e300, 0, 2e300, 3e300)},
+       true,
+       {Point2D(2e300, 0)}},
+  };
+  for (const SweepCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(has_intersections(c.segments), c.has);
+    const std::vector<Point2D> found = find_intersections(c.segments);
+    ASSERT_EQ(found.size(), c.found.size());
+    for (std::size_t i = 0; i < found.size(); ++i) {
+      EXPECT_DOUBLE_EQ(found[i].x(), c.found[i].x());
+      EXPECT_DOUBLE_EQ(found[i].y(), c.found[i].y());
+    }
+    if (c.segments.size() == 2 && c.has) {
+      EXPECT_TRUE(c.segments[0].Intersection(c.segments[1]).has_value());
+    }
+  }
+}
+
+// A power-of-two scale is exact: sets in general position, scaled up to the
+// top of the range, give the same crossing pairs at the scaled points.
+TEST(SegmentSweep, HugeScaledSetsFindWhatTheOriginalsFind) {
+  std::mt19937 rng(41);
+  int crossings = 0;
+  for (const int exponent : {200, 520, 1000, 1012}) {
+    for (int set = 0; set < 5; ++set) {
+      const Segments s = general_position(rng, 80, 1000, 1000);
+      if (s.empty()) continue;
+      SCOPED_TRACE("2^" + std::to_string(exponent) + " set " + std::to_string(set));
+      const double scale = std::ldexp(1.0, exponent);
+      Segments big;
+      for (const LineSegment2D& t : s) big.emplace_back(t.First() * scale, t.Last() * scale);
+      const auto small_found = in_exact_order(find_intersections_impl(s));
+      const auto big_found = in_exact_order(find_intersections_impl(big));
+      ASSERT_EQ(big_found.size(), small_found.size());
+      for (std::size_t i = 0; i < small_found.size(); ++i) {
+        EXPECT_DOUBLE_EQ(big_found[i].point.x() / scale, small_found[i].point.x());
+        EXPECT_DOUBLE_EQ(big_found[i].point.y() / scale, small_found[i].point.y());
+        std::vector<std::size_t> a = small_found[i].segments, b = big_found[i].segments;
+        std::sort(a.begin(), a.end());
+        std::sort(b.begin(), b.end());
+        EXPECT_EQ(b, a);
+      }
+      EXPECT_EQ(has_intersections(big), has_intersections(s));
+      crossings += static_cast<int>(small_found.size());
+    }
+  }
+  EXPECT_GT(crossings, 1000);
 }
 
 }  // namespace

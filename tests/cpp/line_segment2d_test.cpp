@@ -194,6 +194,25 @@ TEST(LineSegment2D, NonFiniteEndPointsGiveNoCrossing) {
   EXPECT_FALSE(kTen.Contains({kInf, 0}));
 }
 
+// Lengths, distances and the cross products of the line test overflow near
+// 1e154, long before the answers do.
+TEST(LineSegment2D, HugeCoordinates) {
+  const double s = 1e155;
+  const LineSegment2D diagonal(Point2D(-s, -s), Point2D(s, s));
+  EXPECT_DOUBLE_EQ(diagonal.Length(), 2 * std::sqrt(2.0) * s);
+  EXPECT_DOUBLE_EQ(diagonal.Location({0, 0}), 0.5);
+  EXPECT_TRUE(diagonal.Contains({0, 0}));
+  EXPECT_FALSE(diagonal.Contains({0, s}));
+  EXPECT_TRUE(diagonal.IsLeft({0, s}));
+  const Point2D foot = diagonal.ProjectOnto({s, -s});
+  EXPECT_NEAR(foot.x(), 0, 1e140);
+  EXPECT_NEAR(foot.y(), 0, 1e140);
+  EXPECT_DOUBLE_EQ(diagonal.DistanceTo({s, -s}), std::sqrt(2.0) * s);
+  const auto crossing = diagonal.Intersection(LineSegment2D(Point2D(-s, s), Point2D(s, -s)));
+  ASSERT_TRUE(crossing.has_value());
+  EXPECT_EQ(std::get<Point2D>(*crossing).x(), 0);
+}
+
 TEST(LineSegment2DWkt, ReadsExactlyTwoPoints) {
   const WktCase cases[] = {
       {"linestring (1 2, 3 4)", "LINESTRING (1 2, 3 4)"},

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -177,9 +178,7 @@ TEST(SignedArea, NonFiniteCoordinatesThrowButANanNormalGivesNan) {
   // A NaN area compared with 0 counts as positive: these rings would pass as
   // counter-clockwise.
   for (const Points& bad : {Points{{0, 0, 0}, {1, 0, 0}, {nan, 1, 0}},
-                            Points{{0, 0, 0}, {1, 0, 0}, {1, inf, 0}, {0, 1, 0}},
-                            // Finite, but the shoelace products overflow.
-                            Points{{0, 0, 0}, {1e200, 0, 0}, {1e200, 1e200, 0}}}) {
+                            Points{{0, 0, 0}, {1, 0, 0}, {1, inf, 0}, {0, 1, 0}}}) {
     for (const auto& plane : {std::optional<Plane>(), std::optional(Plane::XY())}) {
       const std::string expected =
           "cannot compute area of a set of points with non-finite coordinates";
@@ -255,6 +254,74 @@ TEST(Centroid, ZeroProjectedAreaNamesTheProjection) {
               std::string("centroid of a set of points with zero area (") + c.projection +
                   " projection)");
   }
+}
+
+Points Scaled(const Points& points, double s) {
+  Points scaled;
+  for (const Point3D& p : points) scaled.emplace_back(p.x() * s, p.y() * s, p.z() * s);
+  return scaled;
+}
+
+// The shoelace products overflow near 1e154 and the centroid's moments near
+// 1e103, long before the centroid does; an area beyond the range of double is
+// infinite with its sign.
+TEST(Centroid, HugeCoordinatesStayFiniteAndRight) {
+  PrecisionGuard guard(3);
+  const double kInf = std::numeric_limits<double>::infinity();
+  const Points ell = {{0, 0, 2}, {2, 0, 2}, {2, 1, 2}, {1, 1, 2}, {1, 2, 2}, {0, 2, 2}};
+  struct Case {
+    const char* name;
+    Points points;
+    std::optional<Plane> plane;
+    double area;  // in units of scale^2, or infinite
+    Point3D centre;
+    double scale;
+  };
+  const Case cases[] = {
+      // Only the moments overflow; the shadow on the XY plane.
+      {"tilted 1e103", kTiltedSquare, std::nullopt, 1, {0.5, 0.5, 0.5}, 1e103},
+      // In its own plane: the true area.
+      {"tilted 1e103 in its plane",
+       kTiltedSquare,
+       Plane::From3Points({0, 0, 0}, {1, 0, 0}, {1, 1, 1}),
+       std::sqrt(2.0),
+       {0.5, 0.5, 0.5},
+       1e103},
+      {"ell 1e200", ell, std::nullopt, kInf, {5.0 / 6, 5.0 / 6, 2}, 1e200},
+      {"ell reversed, XY", Reversed(ell), Plane::XY(), -kInf, {5.0 / 6, 5.0 / 6, 2}, 1e200},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Points points = Scaled(c.points, c.scale);
+    const double area = signed_area(points, c.plane);
+    if (std::isinf(c.area)) {
+      EXPECT_EQ(area, c.area);
+    } else {
+      EXPECT_NEAR(area / (c.scale * c.scale), c.area, 1e-12);
+    }
+    EXPECT_EQ(are_ccw(points, c.plane), c.area > 0);
+    EXPECT_EQ(are_cw(points, c.plane), c.area < 0);
+    const Point3D p = centroid(points, c.plane);
+    ExpectPoint({p.x() / c.scale, p.y() / c.scale, p.z() / c.scale}, c.centre, 1e-12);
+  }
+  // In the plane x + y + z = 4.5e308: its offset from the origin along the
+  // unit normal, 2.6e308, is beyond the range of double.
+  const Vector3D u(1e307, -1e307, 0);
+  const Vector3D v(1e307, 1e307, -2e307);
+  const Point3D c(1.5e308, 1.5e308, 1.5e308);
+  // (The moments in absolute coordinates lose some digits to the offset of
+  // the ring, at any scale.)
+  const Point3D high = centroid({c, c + u, c + u + v, c + v});
+  ExpectPoint({high.x() / 1e308, high.y() / 1e308, high.z() / 1e308}, {1.6, 1.5, 1.4}, 1e-13);
+  // A crossed ring of zero area is refused by its exact area, not passed by
+  // a NaN sum.
+  EXPECT_EQ(error_of([] {
+              centroid({{0, 0, 0}, {2e200, 2e200, 0}, {2e200, 0, 0}, {0, 2e200, 0}});
+            }),
+            "centroid of a set of points with zero area (XY projection)");
+  // A huge normal is measured by its direction only.
+  const Plane steep = Plane::FromOriginAndNormal({0, 0, 0}, {0, 0, 1e300});
+  EXPECT_DOUBLE_EQ(signed_area(kSquare, steep), 1);
 }
 
 }  // namespace

@@ -51,6 +51,10 @@ TEST(PointOrientation, ToleranceAppliesToTheCrossProduct) {
       {{1, 1}, {1, 1}, {5, 7}, false, false, true},
       // NaN: compare ranks it +1.
       {{0, 0}, {1, 0}, {kNaN, 1}, true, false, false},
+      // Products near 1e400: inf - inf would be NaN and rank as left.
+      {{0, 0}, {1e200, 1e200}, {2e200, 2e200}, false, false, true},
+      {{0, 0}, {1e200, 1e200}, {2e200, 2e200 + 1e190}, true, false, false},
+      {{-1e308, 0}, {1e308, 0}, {0, -1e-300}, false, true, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.c.ToWkt());
@@ -189,8 +193,7 @@ TEST(SignedArea, NonFiniteCoordinatesAreRefused) {
   // A NaN area would pass are_ccw (compare ranks NaN +1).
   const std::string message = "cannot compute area of a set of points with non-finite coordinates";
   for (const Points& points :
-       {Points{{0, 0}, {1, 0}, {kNaN, 1}}, Points{{0, 0}, {kInf, 0}, {1, 1}, {0, 1}},
-        Points{{0, 0}, {1e300, 0}, {1e300, 1e300}}}) {
+       {Points{{0, 0}, {1, 0}, {kNaN, 1}}, Points{{0, 0}, {kInf, 0}, {1, 1}, {0, 1}}}) {
     EXPECT_EQ(error_of([&] { signed_area(points); }), message);
     EXPECT_EQ(error_of([&] { are_ccw(points); }), message);
     EXPECT_EQ(error_of([&] { centroid(points); }), message);
@@ -214,6 +217,56 @@ TEST(Centroid, AreaCentroidOfTheGivenPoints) {
     EXPECT_DOUBLE_EQ(p.x(), c.expected.x());
     EXPECT_DOUBLE_EQ(p.y(), c.expected.y());
   }
+}
+
+// The shoelace products overflow near 1e154 and the centroid's moments,
+// cubic in the coordinates, near 1e103, long before the centroid does. An
+// area beyond the range of double is infinite with its sign.
+TEST(Centroid, HugeCoordinatesStayFiniteAndRight) {
+  constexpr double kMax = std::numeric_limits<double>::max();
+  struct Case {
+    const char* name;
+    Points points;
+    double area;
+    Point2D expected;
+  };
+  const Case cases[] = {
+      // Only the moments overflow.
+      {"square 1e103", {{0, 0}, {1e103, 0}, {1e103, 1e103}, {0, 1e103}}, 1e206, {5e102, 5e102}},
+      // The area (4e308) is beyond the range; the centroid is not.
+      {"square 1e154",
+       {{-1e154, -1e154}, {1e154, -1e154}, {1e154, 1e154}, {-1e154, 1e154}},
+       kInf,
+       {0, 0}},
+      {"clockwise 1e200", {{0, 0}, {0, 1e200}, {1e200, 1e200}, {1e200, 0}}, -kInf, {5e199, 5e199}},
+      // Sums of two coordinates overflow as well.
+      {"square at the top",
+       {{0, 0}, {kMax, 0}, {kMax, kMax}, {0, kMax}},
+       kInf,
+       {kMax / 2, kMax / 2}},
+      // One scale for both axes would flush the y moments to zero.
+      {"thin", {{0, 0}, {1e300, 0}, {1e300, 1}, {0, 1}}, 1e300, {5e299, 0.5}},
+      // A collinear point takes part in the scaled moments and adds nothing.
+      {"collinear middle",
+       {{0, 0}, {1e200, 0}, {2e200, 0}, {2e200, 1e100}, {0, 1e100}},
+       2e300,
+       {1e200, 5e99}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_DOUBLE_EQ(signed_area(c.points), c.area);
+    EXPECT_EQ(are_ccw(c.points), c.area > 0);
+    EXPECT_EQ(are_cw(c.points), c.area < 0);
+    const Point2D p = centroid(c.points);
+    EXPECT_DOUBLE_EQ(p.x(), c.expected.x());
+    EXPECT_DOUBLE_EQ(p.y(), c.expected.y());
+  }
+  EXPECT_EQ(remove_collinear({{0, 0}, {1e200, 1e200}, {2e200, 2e200}, {0, 1e200}}).size(), 3u);
+  // Zero area is refused by the exact value, not by a NaN sum.
+  EXPECT_EQ(error_of([] {
+              centroid({{0, 0}, {2e200, 2e200}, {2e200, 0}, {0, 2e200}});
+            }),
+            "centroid of a set of points with zero area");
 }
 
 TEST(Centroid, ZeroAreaIsRefused) {

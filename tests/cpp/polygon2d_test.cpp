@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -116,6 +118,74 @@ TEST(Polygon2D, AreaAndCentroid) {
       Polygon2D::Make(kSquare4, {{{0.5, 0.5}, {0.5, 1.5}, {1.5, 1.5}, {1.5, 0.5}}});
   EXPECT_EQ(corner_hole.Area(), 15);
   ExpectPoint(corner_hole.Centroid(), 31.0 / 15, 31.0 / 15);
+}
+
+Ring Scaled(const Ring& ring, double s) {
+  Ring scaled;
+  for (const Point2D& p : ring) scaled.push_back(p * s);
+  return scaled;
+}
+
+// Ring areas overflow near 1e154 and ring centroids times ring areas near
+// 1e103, long before the polygon's centroid does; an area beyond the range
+// of double is infinite, a sum of such areas that comes back within it is
+// finite.
+TEST(Polygon2D, HugeAreaAndCentroid) {
+  const Ring corner = {{0.5, 0.5}, {0.5, 1.5}, {1.5, 1.5}, {1.5, 0.5}};
+  const Ring wide = {{0.1, 0.1}, {0.1, 3.9}, {3.9, 3.9}, {3.9, 0.1}};
+  const double kInf = std::numeric_limits<double>::infinity();
+  struct Case {
+    const char* name;
+    double scale;
+    Ring hole;
+    double area;    // in units of scale^2, or infinite
+    double centre;  // both coordinates, in units of scale
+  };
+  const Case cases[] = {
+      // Only the weighted sums of the ring centroids overflow.
+      {"corner hole 1e103", 1e103, corner, 15, 31.0 / 15},
+      // The ring areas (16e308, -1e308) are beyond the range of double.
+      {"corner hole 1e154", 1e154, corner, kInf, 31.0 / 15},
+      // 16e308 - 14.44e308: infinite rings with a finite total.
+      {"wide hole 1e154", 1e154, wide, 1.56, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const double s = c.scale;
+    const Ring outer = Scaled(kSquare4, s);
+    const Ring hole = Scaled(c.hole, s);
+    for (const Polygon2D& p : {Polygon2D::Make(outer, {hole}), Polygon2D(outer, 0, {hole})}) {
+      if (std::isinf(c.area)) {
+        EXPECT_EQ(p.Area(), kInf);
+      } else {
+        EXPECT_NEAR(p.Area() / (s * s), c.area, 1e-12);
+      }
+      EXPECT_NEAR(p.Centroid().x() / s, c.centre, 1e-12);
+      EXPECT_NEAR(p.Centroid().y() / s, c.centre, 1e-12);
+    }
+  }
+}
+
+// Cross products of the edges with a point overflow near 1e154; inf - inf
+// would count as a left side and turn the winding count, and miss a point on
+// an edge. Scales by powers of two keep the edge midpoints exact.
+TEST(Polygon2D, HugePointTestsAnswerAsAtOrdinaryScale) {
+  const Ring ring = {{0, 0}, {4, 0.5}, {3.5, 1.5}, {1.25, 1}, {1.5, 3}, {-0.5, 3.25}};
+  const Polygon2D small = Polygon2D::Make(ring);
+  for (const double s : {0x1p515, 0x1p1000}) {
+    SCOPED_TRACE(s);
+    const Polygon2D big = Polygon2D::Make(Scaled(ring, s));
+    for (double x = -0.95; x < 4.5; x += 0.1) {
+      for (double y = -0.95; y < 3.5; y += 0.1) {
+        EXPECT_EQ(big.Contains(Point2D(x, y) * s), small.Contains({x, y})) << x << " " << y;
+      }
+    }
+    for (std::size_t i = 0; i < ring.size(); ++i) {
+      const Point2D mid = (ring[i] + (ring[(i + 1) % ring.size()] - ring[i]) * 0.5) * s;
+      EXPECT_TRUE(big.IsOnBoundary(mid));
+      EXPECT_TRUE(big.Contains(mid));
+    }
+  }
 }
 
 // A hole that cancels the outer ring leaves no area to divide by.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <random>
 #include <sstream>
 #include <stdexcept>
@@ -515,6 +516,50 @@ TEST(Polygon3D, FlatteningRefusedAtMakeIsRefusedAtEveryCall) {
   EXPECT_FALSE(p.Contains({5, 5, 5}));
   EXPECT_FALSE(p.IsOnBoundary({2, 3, 2}));
   EXPECT_EQ(answers(p), answers(unmeasured(p, {outer, {hole}})));
+}
+
+// Ring areas overflow near 1e154 and ring centroids times ring areas near
+// 1e103, long before the polygon's centroid does. Built unchecked, in a plane
+// that favours no world axis.
+TEST(Polygon3D, HugeAreaAndCentroid) {
+  PrecisionGuard guard(3);
+  const Ring corner = {{0.5, 0.5, 0}, {0.5, 1.5, 0}, {1.5, 1.5, 0}, {1.5, 0.5, 0}};
+  const Ring wide = {{0.1, 0.1, 0}, {0.1, 3.9, 0}, {3.9, 3.9, 0}, {3.9, 0.1, 0}};
+  const double kInf = std::numeric_limits<double>::infinity();
+  struct Case {
+    const char* name;
+    double scale;
+    Ring hole;
+    double area;  // in units of scale^2, or infinite
+    Point3D centre;
+  };
+  const Case cases[] = {
+      // Only the weighted sums of the ring centroids overflow.
+      {"corner hole 1e103", 1e103, corner, 15, {31.0 / 15, 31.0 / 15, 0}},
+      // The ring areas are beyond the range of double.
+      {"corner hole 1e154", 1e154, corner, kInf, {31.0 / 15, 31.0 / 15, 0}},
+      // Infinite rings with a finite total.
+      {"wide hole 1e154", 1e154, wide, 1.56, {2, 2, 0}},
+  };
+  const auto scaled = [](const Ring& ring, double s) {
+    Ring out;
+    for (const Point3D& p : Moved(ring)) out.emplace_back(p.x() * s, p.y() * s, p.z() * s);
+    return out;
+  };
+  const Ring square = Moved(kSquare4);
+  const Plane plane = Plane::From3Points(square[0], square[1], square[2]);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const double s = c.scale;
+    const Polygon3D p(scaled(kSquare4, s), plane, 0, {scaled(c.hole, s)});
+    if (std::isinf(c.area)) {
+      EXPECT_EQ(p.Area(), kInf);
+    } else {
+      EXPECT_NEAR(p.Area() / (s * s), c.area, 1e-9);
+    }
+    const Point3D centre = p.Centroid();
+    ExpectPoint({centre.x() / s, centre.y() / s, centre.z() / s}, Moved(c.centre), 1e-9);
+  }
 }
 
 // A hole as large as the outer ring leaves no area: the centroid used to

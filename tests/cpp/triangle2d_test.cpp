@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 
@@ -34,6 +35,27 @@ TEST(Triangle2D, Measures) {
   // No tolerance in the orientation test.
   EXPECT_TRUE(Triangle2D({0, 0}, {1, 0}, {0, 2e-9}).IsCCW());
   EXPECT_FALSE(Triangle2D({0, 0}, {1, 1}, {2, 2}).IsCCW());
+}
+
+// Cross products overflow near 1e154: the area beyond the range of double is
+// infinite with its sign (inf - inf would be NaN and never counter-clockwise),
+// and the location, a ratio of cross products, stays right.
+TEST(Triangle2D, HugeCoordinates) {
+  const double kInf = std::numeric_limits<double>::infinity();
+  const double s = 1e155;
+  const Triangle2D t({-s, -s}, {s, -s}, {0, s});
+  EXPECT_EQ(t.SignedArea(), kInf);
+  EXPECT_TRUE(t.IsCCW());
+  EXPECT_EQ(Triangle2D({-s, -s}, {0, s}, {s, -s}).SignedArea(), -kInf);
+  const Triangle2D nan_prone({0, 0}, {1e200, 1e200}, {1e200, 2e200});
+  EXPECT_EQ(nan_prone.SignedArea(), kInf);
+  EXPECT_TRUE(nan_prone.IsCCW());
+  const auto at = t.Location({0, -s});
+  ASSERT_TRUE(at.has_value());
+  EXPECT_DOUBLE_EQ(std::get<0>(*at), 0.5);
+  EXPECT_DOUBLE_EQ(std::get<1>(*at), 0);
+  EXPECT_TRUE(t.Contains({0, 0}));
+  EXPECT_FALSE(t.Contains({s, s}));
 }
 
 TEST(Triangle2D, MakeRefusesOnlyRepeatedPoints) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "kelvra/point2d.h"
 #include "test_support.h"
@@ -21,6 +22,21 @@ TEST(Vector2D, Measures) {
   EXPECT_EQ(Vector2D(0, 1).Cross(Vector2D(1, 0)), -1.0);
   EXPECT_EQ(Vector2D(1, 2).Dot(Vector2D(3, 4)), 11.0);
   EXPECT_EQ(Vector2D(1, 2) * Vector2D(3, 4), 11.0);
+}
+
+// Squares overflow near 1.3e154, long before the length does; a length
+// beyond the range of double is infinite, its direction is not.
+TEST(Vector2D, HugeLengthAndDirection) {
+  constexpr double kMax = std::numeric_limits<double>::max();
+  EXPECT_DOUBLE_EQ(Vector2D(3e155, -4e155).Length(), 5e155);
+  EXPECT_DOUBLE_EQ(Point2D(-3e155, 0).DistanceTo({0, 4e155}), 5e155);
+  EXPECT_EQ(Vector2D(kMax, kMax).Length(), std::numeric_limits<double>::infinity());
+  const Vector2D u = Vector2D(3e155, -4e155).Normalize();
+  EXPECT_DOUBLE_EQ(u.x(), 0.6);
+  EXPECT_DOUBLE_EQ(u.y(), -0.8);
+  const Vector2D d = Vector2D(kMax, -kMax).Normalize();
+  EXPECT_DOUBLE_EQ(d.x(), std::sqrt(0.5));
+  EXPECT_DOUBLE_EQ(d.y(), -std::sqrt(0.5));
 }
 
 TEST(Vector2D, PerpFlipsTheSignBit) {

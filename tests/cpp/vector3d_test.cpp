@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "kelvra/point3d.h"
 #include "test_support.h"
@@ -69,6 +70,22 @@ TEST(Vector3D, ArithmeticAndZeroCases) {
   EXPECT_TRUE(std::isnan(nan.x()) && std::isnan(nan.y()) && std::isnan(nan.z()));
   EXPECT_EQ(nan.ToWkt(), "VECTOR (nan nan nan)");
   EXPECT_EQ(Vector3D(0, 3, 4).Length(), 5.0);
+}
+
+// Squares overflow near 1e154, long before the length does; a length
+// beyond the range of double is infinite, its direction is not.
+TEST(Vector3D, HugeLengthAndDirection) {
+  constexpr double kMax = std::numeric_limits<double>::max();
+  EXPECT_DOUBLE_EQ(Vector3D(2e155, -3e155, 6e155).Length(), 7e155);
+  EXPECT_DOUBLE_EQ(Point3D(0, 0, 0).DistanceTo({2e155, -3e155, 6e155}), 7e155);
+  const Vector3D u = Vector3D(2e155, -3e155, 6e155).Normalize();
+  EXPECT_DOUBLE_EQ(u.x(), 2.0 / 7);
+  EXPECT_DOUBLE_EQ(u.y(), -3.0 / 7);
+  EXPECT_DOUBLE_EQ(u.z(), 6.0 / 7);
+  EXPECT_EQ(Vector3D(kMax, kMax, kMax).Length(), std::numeric_limits<double>::infinity());
+  const Vector3D d = Vector3D(kMax, kMax, -kMax).Normalize();
+  EXPECT_DOUBLE_EQ(d.x(), 1 / std::sqrt(3.0));
+  EXPECT_DOUBLE_EQ(d.z(), -1 / std::sqrt(3.0));
 }
 
 TEST(Vector3D, Wkt) {

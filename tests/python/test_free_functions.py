@@ -179,6 +179,20 @@ def test_segment_sweep():
     assert str(info.value) == "less than 2 segments provided, cannot check for intersections"
 
 
+@pytest.mark.parametrize("s", [1e154, 1e300])
+def test_huge_coordinates(s):
+    # Products of coordinates overflow near 1e154, the centroid's moments near
+    # 1e103; the answers do not.
+    cross = [seg((-s, -s), (s, s)), seg((-s, s), (s, -s))]
+    assert k.has_intersections(cross)
+    assert wkts(k.find_intersections(cross)) == ["POINT (0 0)"]
+    assert cross[0].intersection(cross[1]) == P2(0, 0)
+    square = pts((0, 0), (2 * s, 0), (2 * s, 2 * s), (0, 2 * s))
+    assert k.signed_area(square) == math.inf and k.are_ccw(square)  # beyond the range
+    c = k.centroid(square)
+    assert math.isclose(c.x, s) and math.isclose(c.y, s)
+
+
 def test_sequences_accepted_and_refused():
     square = pts(*SQUARE)
     assert k.signed_area(p for p in square) == 1.0  # a generator is consumed into a tuple

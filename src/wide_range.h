@@ -1,0 +1,201 @@
+// Internal: sums of products of coordinates, which overflow long before the
+// results they make up do (twice an area at coordinates near 1e154, the
+// centroid's moments near 1e103). Each is computed plainly first; only when
+// that is not finite is it computed again on coordinates scaled by powers of
+// two. Such a scale is exact short of underflow, which only touches
+// coordinates more than 2^1000 below the largest of their axis, so signs,
+// ratios and comparisons with a tolerance scaled alike come out as with an
+// unbounded exponent range.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <optional>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "kelvra/plane.h"
+#include "kelvra/point2d.h"
+#include "kelvra/point3d.h"
+#include "kelvra/utils.h"
+
+namespace kelvra::wide_range {
+
+// value * 2^exponent: a result that may lie beyond the range of double.
+struct Wide {
+  double value = 0.0;
+  int exponent = 0;
+
+  // +-infinity beyond the range of double.
+  double Unscaled() const { return exponent == 0 ? value : std::ldexp(value, exponent); }
+};
+
+// compare(value * 2^exponent, 0, tolerance), with the tolerance scaled
+// instead of the value.
+inline std::int8_t compare_to_zero(const Wide& w, double tolerance) {
+  return compare(w.value, 0.0, w.exponent == 0 ? tolerance : std::ldexp(tolerance, -w.exponent));
+}
+
+// The exponent that brings a magnitude into [1, 2); 0 for 0.
+inline int exponent_of(double magnitude) { return magnitude > 0.0 ? std::ilogb(magnitude) : 0; }
+
+// The exponent of the largest of the terms as a power of two (0 when all
+// are 0).
+inline int top_exponent(std::span<const Wide> terms) {
+  std::optional<int> top;
+  for (const Wide& t : terms) {
+    if (t.value == 0.0) continue;
+    const int e = t.exponent + exponent_of(std::fabs(t.value));
+    top = std::max(top.value_or(e), e);
+  }
+  return top.value_or(0);
+}
+
+// The sum, in order, at the exponent of the largest term; terms more than
+// 2^1000 below it underflow, far below its rounding.
+inline Wide sum(std::span<const Wide> terms) {
+  const int top = top_exponent(terms);
+  double total = 0.0;
+  for (const Wide& t : terms) total += std::ldexp(t.value, t.exponent - top);
+  return {total, top};
+}
+
+// A power-of-two scale per axis of coordinate pairs: (a, b) * (2^-a, 2^-b).
+// Cross products and areas scale by 2^-(a + b), ratios of them not at all.
+struct AxisScale {
+  int a = 0;
+  int b = 0;
+
+  std::pair<double, double> operator()(const std::pair<double, double>& c) const {
+    return {std::ldexp(c.first, -a), std::ldexp(c.second, -b)};
+  }
+  Point2D operator()(const Point2D& p) const {
+    return {std::ldexp(p.x(), -a), std::ldexp(p.y(), -b)};
+  }
+  Point2D Back(const Point2D& p) const { return {std::ldexp(p.x(), a), std::ldexp(p.y(), b)}; }
+  // The tolerance of a cross product or area at this scale.
+  double AreaTolerance(double tolerance) const { return std::ldexp(tolerance, -a - b); }
+};
+
+// The identity in the place of an AxisScale, for the plain computation.
+struct NoScale {
+  const Point2D& operator()(const Point2D& p) const { return p; }
+  const Point2D& Back(const Point2D& p) const { return p; }
+  double AreaTolerance(double tolerance) const { return tolerance; }
+};
+
+// The scale that brings the largest magnitude of each axis of the pairs
+// at(0) ... at(n - 1) into [1, 2). The coordinates must be finite.
+template <class At>
+AxisScale scale_of(std::size_t n, At&& at) {
+  double a = 0.0;
+  double b = 0.0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::pair<double, double> c = at(i);
+    a = std::max(a, std::fabs(c.first));
+    b = std::max(b, std::fabs(c.second));
+  }
+  return {exponent_of(a), exponent_of(b)};
+}
+
+// The pairs at(i) seen through a scale.
+template <class At>
+auto scaled(At& at, AxisScale scale) {
+  return [&at, scale](std::size_t i) { return scale(at(i)); };
+}
+
+// Twice the signed area of the closed ring of the m pairs at(i): the sum of
+// a_i * (b_(i+1) - b_(i-1)) in index order.
+template <class At>
+double twice_signed_area(std::size_t m, At&& at) {
+  double sum = 0.0;
+  for (std::size_t c = 0; c < m; ++c) {
+    const double next = at((c + 1) % m).second;
+    const double prev = at((c + m - 1) % m).second;
+    sum += at(c).first * (next - prev);
+  }
+  return sum;
+}
+
+// With c_i = a_i * b_j - a_j * b_i (j = i + 1 mod n), the sums in index order
+// of c_i and of (a_i + a_j) * c_i and (b_i + b_j) * c_i: twice the area and
+// six times its first moments.
+struct Moments {
+  double twice_area = 0.0;
+  double a = 0.0;
+  double b = 0.0;
+
+  bool finite() const { return std::isfinite(twice_area) && std::isfinite(a) && std::isfinite(b); }
+};
+
+template <class At>
+Moments moments(std::size_t n, At&& at) {
+  Moments m;
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto [ai, bi] = at(i);
+    const auto [aj, bj] = at((i + 1) % n);
+    const double cross = ai * bj - aj * bi;
+    m.twice_area += cross;
+    m.a += (ai + aj) * cross;
+    m.b += (bi + bj) * cross;
+  }
+  return m;
+}
+
+inline bool finite(const Point2D& p) { return std::isfinite(p.x()) && std::isfinite(p.y()); }
+inline bool finite(const Point3D& p) {
+  return std::isfinite(p.x()) && std::isfinite(p.y()) && std::isfinite(p.z());
+}
+
+template <class Points>
+bool all_finite(const Points& points) {
+  return std::all_of(std::begin(points), std::end(points), [](const auto& p) { return finite(p); });
+}
+
+// The scale of a few points.
+template <std::size_t N>
+AxisScale scale_of(const std::array<Point2D, N>& points) {
+  return scale_of(N, [&points](std::size_t i) { return std::pair{points[i].x(), points[i].y()}; });
+}
+
+// The slow paths below are out of line (wide_range.cpp), so that the plain
+// tests and lengths that call them stay small enough to inline.
+
+// (b - a) x (c - a) of the three points scaled per axis; the plain product
+// (NaN or infinite) when a coordinate is not finite.
+Wide cross_of_turn(const Point2D& a, const Point2D& b, const Point2D& c);
+
+// side_of_turn where the plain cross product is not finite.
+std::int8_t side_of_wide_turn(const Point2D& a, const Point2D& b, const Point2D& c,
+                              double tolerance);
+
+// compare((b - a) x (c - a), 0, tolerance): the side of c from the line a -> b,
+// the tolerance applying to twice the triangle's signed area.
+inline std::int8_t side_of_turn(const Point2D& a, const Point2D& b, const Point2D& c,
+                                double tolerance) {
+  const double cross = (b - a).Cross(c - a);
+  if (std::isfinite(cross)) [[likely]] {
+    return compare(cross, 0.0, tolerance);
+  }
+  return side_of_wide_turn(a, b, c, tolerance);
+}
+
+// The length of finite components whose squares overflow: scaled by 2^-600
+// (exact), the squares lie far inside the range, and the length is scaled
+// back. Summed in the order of the plain form, (x^2 + y^2) + z^2.
+double length_past_squares(double x, double y);
+double length_past_squares(double x, double y, double z);
+
+// The signed areas of the point units as Wide: the plain value when it is
+// finite (exponent 0), otherwise from the scaled coordinates, so that an area
+// beyond the range of double keeps its sign and the areas of several rings
+// still add up. Errors as signed_area.
+Wide signed_area_wide(const std::vector<Point2D>& points);
+Wide signed_area_wide(const std::vector<Point3D>& points, std::optional<Plane> plane);
+
+}  // namespace kelvra::wide_range
