@@ -78,38 +78,363 @@ std::vector<HullVertex2D> sorted_by_u_then_v(const std::vector<HullVertex2D>& ve
   return sorted;
 }
 
+// b - a and c - a, both scaled by `scale`.
+struct TurnEdges {
+  double bu, bv, cu, cv;
+};
+
+TurnEdges edges_of_turn(const HullVertex2D& a, const HullVertex2D& b, const HullVertex2D& c,
+                        double scale) {
+  const double au = a.u * scale, av = a.v * scale;
+  return {b.u * scale - au, b.v * scale - av, c.u * scale - au, c.v * scale - av};
+}
+
 // Twice the signed area of a, b, c (scaled by `scale` squared): the hull's
 // tolerance applies to this, not to a distance.
 double cross_of_turn(const HullVertex2D& a, const HullVertex2D& b, const HullVertex2D& c,
                      double scale) {
-  const double au = a.u * scale, av = a.v * scale;
-  return (b.u * scale - au) * (c.v * scale - av) - (b.v * scale - av) * (c.u * scale - au);
+  const TurnEdges e = edges_of_turn(a, b, c, scale);
+  return e.bu * e.cv - e.bv * e.cu;
 }
 
-// Walks the lower chain over the sorted vertices, then the upper chain back
-// to the first one. `turn` gets three vertices; the result holds their caller
-// indices. The chain reads the sorted copy of the coordinates in order instead
-// of jumping through the caller's list.
+// Whether b falls between a and c along the line through them: its foot on
+// that line lies no farther than eps (a distance) behind a or beyond c. The
+// slack is a distance, not a product: for a and c closer together than eps a
+// product tolerance would take every point nearby for one between them. Past
+// the range of double only the order along the line counts.
+bool lies_between(const HullVertex2D& a, const HullVertex2D& b, const HullVertex2D& c, double eps) {
+  if (std::isinf(eps)) return true;  // everything lies on one line
+  for (const double scale : {1.0, 0x1p-600}) {
+    const TurnEdges e = edges_of_turn(a, c, b, scale);  // c - a, then b - a
+    const double length_squared = e.bu * e.bu + e.bv * e.bv;
+    const double along = e.bu * e.cu + e.bv * e.cv;  // |c - a| times the foot's distance from a
+    if (!std::isfinite(length_squared) || !std::isfinite(along)) continue;
+    const double slack = scale == 1.0 ? eps * std::sqrt(length_squared) : 0.0;
+    return along >= -slack && along <= length_squared + slack;
+  }
+  return false;  // not reached: the scaled products are finite
+}
+
+// ---- Exact sign of a turn ----
+// Long double spans the product of any two differences of doubles and that
+// product's rounding error, so the error-free steps below hold for all finite
+// input without scaling.
+using Wide = long double;
+static_assert(std::numeric_limits<Wide>::digits >= std::numeric_limits<double>::digits &&
+                  std::numeric_limits<Wide>::max_exponent >= 2200 &&
+                  std::numeric_limits<Wide>::min_exponent <= -2400,
+              "the exact turn sign needs a long double of wider range than double");
+
+struct WidePair {
+  Wide value;  // the rounded result, or the high half of a split
+  Wide error;  // what rounding left out (value + error is exact), or the low half
+};
+
+// Knuth's sum: the rounding error of a + b, exact in the type of a and b
+// unless the sum overflows.
+template <class T>
+T sum_error(T a, T b, T s) {
+  const T b_part = s - a;
+  return (a - (s - b_part)) + (b - b_part);
+}
+
+WidePair two_sum(Wide a, Wide b) {
+  const Wide s = a + b;
+  return {s, sum_error(a, b, s)};
+}
+
+// Veltkamp's split of a into two halves of the significand, each short enough
+// that the product of two halves is exact.
+WidePair split(Wide a) {
+  constexpr Wide kSplitter =
+      static_cast<Wide>(1ULL << ((std::numeric_limits<Wide>::digits + 1) / 2)) + 1;
+  const Wide c = kSplitter * a;
+  const Wide high = c - (c - a);
+  return {high, a - high};
+}
+
+// Dekker's product: value + error is a * b exactly.
+WidePair two_product(Wide a, Wide b) {
+  const Wide p = a * b;
+  const WidePair x = split(a), y = split(b);
+  const Wide rest = ((p - x.value * y.value) - x.error * y.value) - x.value * y.error;
+  return {p, x.error * y.error - rest};
+}
+
+// Adds x to the expansion e[0, n): non-overlapping components, without zeros,
+// in increasing magnitude, whose exact sum is its value. Returns the new
+// length (at most n + 1); the largest component carries the sign of the sum.
+std::size_t grow_expansion(Wide* e, std::size_t n, Wide x) {
+  if (x == 0) return n;
+  std::size_t m = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const WidePair s = two_sum(x, e[i]);
+    if (s.error != 0) e[m++] = s.error;
+    x = s.value;
+  }
+  if (x != 0) e[m++] = x;
+  return m;
+}
+
+// Adds sign * (x.value + x.error) * (y.value + y.error) to the expansion.
+std::size_t add_product(Wide* e, std::size_t n, WidePair x, WidePair y, Wide sign) {
+  for (const Wide xi : {x.value, x.error}) {
+    for (const Wide yi : {y.value, y.error}) {
+      if (xi == 0 || yi == 0) continue;
+      const WidePair p = two_product(xi, yi);
+      n = grow_expansion(e, n, sign * p.error);
+      n = grow_expansion(e, n, sign * p.value);
+    }
+  }
+  return n;
+}
+
+// The exact sign of t1 - t2 for t1 = x1 * y1, t2 = x2 * y2 in double, or 2
+// where double cannot tell. Rounding keeps the order of the exact products,
+// so the rounded ones decide unless they are equal; then their rounding
+// errors do, which fma gives exactly while the products stay clear of
+// underflow.
+int sign_of_product_difference(double x1, double y1, double x2, double y2) {
+  const double t1 = x1 * y1, t2 = x2 * y2;
+  if (t1 != t2) return t1 > t2 ? 1 : -1;  // false for NaN: the differences are finite
+  if (!std::isfinite(t1)) return 2;
+  if (t1 == 0.0) {
+    const bool zero1 = x1 == 0.0 || y1 == 0.0, zero2 = x2 == 0.0 || y2 == 0.0;
+    return zero1 && zero2 ? 0 : 2;  // else an underflow
+  }
+  if (std::fabs(t1) < 0x1p-960) return 2;
+  const double e = std::fma(x1, y1, -t1) - std::fma(x2, y2, -t2);  // rounding keeps the sign
+  return (e > 0.0) - (e < 0.0);
+}
+
+// Sign of (b - a) x (c - a) = (bu - au)(cv - av) - (bv - av)(cu - au), exact.
+// Points of a common grid have exact differences, and double settles most of
+// them; the expansion in long double takes the rest.
+int exact_turn_sign(const HullVertex2D& a, const HullVertex2D& b, const HullVertex2D& c) {
+  const double bu = b.u - a.u, bv = b.v - a.v, cu = c.u - a.u, cv = c.v - a.v;
+  // A difference is 0 only for equal coordinates, and its sign is exact: a
+  // product with a zero factor, as along a vertical or horizontal run, is
+  // settled by signs alone.
+  const auto sign_of = [](double x) { return (x > 0.0) - (x < 0.0); };
+  const bool left_zero = bu == 0.0 || cv == 0.0, right_zero = bv == 0.0 || cu == 0.0;
+  if (left_zero || right_zero) {
+    return (left_zero ? 0 : sign_of(bu) * sign_of(cv)) -
+           (right_zero ? 0 : sign_of(bv) * sign_of(cu));
+  }
+  const auto exact = [](double x, double y, double d) {
+    return std::isfinite(d) && sum_error(x, -y, d) == 0.0;
+  };
+  if (exact(b.u, a.u, bu) && exact(b.v, a.v, bv) && exact(c.u, a.u, cu) && exact(c.v, a.v, cv)) {
+    const int sign = sign_of_product_difference(bu, cv, bv, cu);
+    if (sign != 2) return sign;
+  }
+  const auto difference = [](double x, double y) { return two_sum(x, -Wide(y)); };
+  Wide e[17];
+  std::size_t n = add_product(e, 0, difference(b.u, a.u), difference(c.v, a.v), 1);
+  n = add_product(e, n, difference(b.v, a.v), difference(c.u, a.u), -1);
+  return n == 0 ? 0 : (e[n - 1] > 0 ? 1 : -1);
+}
+
+// The rounding error of the floating-point (b - a) x (c - a) is at most
+// kTurnErrorBound times the sum of the two products' magnitudes, while that
+// sum stays above kTurnFilterFloor (no product near underflow).
+constexpr double kUnitRoundoff = 0x1p-53;
+constexpr double kTurnErrorBound = (3.0 + 16.0 * kUnitRoundoff) * kUnitRoundoff;
+constexpr double kTurnFilterFloor = 0x1p-900;
+
+// +1 or -1 where the floating-point (b - a) x (c - a) lies farther from 0
+// than its rounding error can reach (a bound that holds while no product
+// leaves the normal range of double), so that its sign is the exact one; 0
+// where it cannot tell.
+int filtered_turn_sign(const HullVertex2D& a, const HullVertex2D& b, const HullVertex2D& c) {
+  const TurnEdges e = edges_of_turn(a, b, c, 1.0);
+  const double t1 = e.bu * e.cv, t2 = e.bv * e.cu;
+  const double magnitude = std::fabs(t1) + std::fabs(t2);
+  if (!(magnitude >= kTurnFilterFloor)) return 0;  // underflow, overflow or NaN
+  const double d = t1 - t2;
+  const double bound = kTurnErrorBound * magnitude;
+  return (d > bound) - (d < -bound);
+}
+
+// Sign of (b - a) x (c - a), without rounding error.
+int turn_sign(const HullVertex2D& a, const HullVertex2D& b, const HullVertex2D& c) {
+  const int sign = filtered_turn_sign(a, b, c);
+  return sign != 0 ? sign : exact_turn_sign(a, b, c);
+}
+
+// One walk of the monotone chain over the sorted vertices: the lower chain
+// from the first to the last, then the upper chain back. Before each vertex
+// p is appended, the chain's last vertex b (a before it) is dropped while
+// keeps(a, b, p) fails, but the upper chain never drops what the lower chain
+// ends with. `hull` ends before the first vertex comes again; its first
+// `lower` entries are the lower chain, the last vertex included.
+struct ChainWalk {
+  std::vector<const HullVertex2D*> hull;
+  std::size_t lower = 0;
+};
+
+template <class Keeps>
+ChainWalk walk_chain(const std::vector<HullVertex2D>& sorted, Keeps& keeps) {
+  const std::size_t n = sorted.size();
+  std::vector<const HullVertex2D*> hull;
+  hull.reserve(2 * n);
+  const auto add = [&](const HullVertex2D& p, std::size_t fixed) {
+    while (hull.size() > fixed && !keeps(*hull[hull.size() - 2], *hull.back(), p)) hull.pop_back();
+    hull.push_back(&p);
+  };
+  for (const HullVertex2D& p : sorted) add(p, 1);
+  const std::size_t lower = hull.size();
+  for (std::size_t i = n - 1; i-- > 0;) add(sorted[i], lower);
+  hull.pop_back();  // the first vertex again
+  return {std::move(hull), lower};
+}
+
+// Flags, by position in `sorted`, the corners of the exact hull at which
+// `turn` passes with their two neighbours on that hull: the corners that no
+// tolerance may drop.
 template <class Turn>
-std::vector<std::size_t> monotone_chain(const std::vector<HullVertex2D>& unsorted, Turn&& turn) {
+std::vector<bool> firm_corners(const std::vector<HullVertex2D>& sorted, Turn& turn) {
+  const auto left = [](const HullVertex2D& a, const HullVertex2D& b, const HullVertex2D& c) {
+    return turn_sign(a, b, c) > 0;
+  };
+  const std::vector<const HullVertex2D*> hull = walk_chain(sorted, left).hull;
+  std::vector<bool> firm(sorted.size(), false);
+  const std::size_t h = hull.size();
+  for (std::size_t k = 0; h >= 3 && k < h; ++k) {
+    const HullVertex2D& corner = *hull[k];
+    firm[&corner - sorted.data()] = turn(*hull[(k + h - 1) % h], corner, *hull[(k + 1) % h]);
+  }
+  return firm;
+}
+
+// Whether p lies inside the polygon of the walk or on its boundary, told by
+// the edge of each chain that spans p's u; false where in doubt. Such a point
+// is no corner of the exact hull, or a copy of a vertex of the walk.
+class HeldTest {
+ public:
+  explicit HeldTest(const ChainWalk& walk)
+      : lower_(walk.hull.begin(), walk.hull.begin() + walk.lower),
+        upper_(walk.hull.begin() + walk.lower - 1, walk.hull.end()) {
+    upper_.push_back(walk.hull.front());
+  }
+
+  bool operator()(const HullVertex2D& p) const {
+    // The lower chain runs by rising u, the upper chain by falling u.
+    const auto right = std::partition_point(lower_.begin(), lower_.end(),
+                                            [&](const HullVertex2D* q) { return q->u <= p.u; });
+    if (right == lower_.begin() || right == lower_.end()) return false;
+    if (turn_sign(**(right - 1), **right, p) < 0) return false;
+    const auto left = std::partition_point(upper_.begin(), upper_.end(),
+                                           [&](const HullVertex2D* q) { return q->u > p.u; });
+    if (left == upper_.begin() || left == upper_.end()) return false;
+    return turn_sign(**(left - 1), **left, p) >= 0;
+  }
+
+ private:
+  std::vector<const HullVertex2D*> lower_;
+  std::vector<const HullVertex2D*> upper_;
+};
+
+// The first answer on whether the last vertex of a chain stays: the turn
+// test passes (kKeep), the three vertices turn right clearly (kDrop), or
+// off_turn is to tell (kUnsure).
+enum class Verdict { kKeep, kDrop, kUnsure };
+
+// Where b lies when the turn test from a over b to c failed: a, b, c turn
+// right (kRight) or do not turn left exactly (kStraight); b lies between a
+// and c along their line (kBetween); or a, b, c turn left exactly and b lies
+// beyond a or c along their line (kBeyond), an extreme point of a run that
+// the turn test takes for straight, as where sorting by x scrambles the
+// order along a near-vertical line. Out of line: the chain's loop stays
+// small, and this is the rare branch.
+enum class OffTurn { kRight, kStraight, kBetween, kBeyond };
+
+[[gnu::noinline]] OffTurn off_turn(const HullVertex2D& a, const HullVertex2D& b,
+                                   const HullVertex2D& c, double eps) {
+  const int sign = filtered_turn_sign(a, b, c);
+  if (sign < 0) return OffTurn::kRight;
+  if (lies_between(a, b, c, eps)) return OffTurn::kBetween;
+  return sign > 0 || exact_turn_sign(a, b, c) > 0 ? OffTurn::kBeyond : OffTurn::kStraight;
+}
+
+// Whether a point with the coordinates of sorted[i] is marked; equal points
+// sit next to each other in the sorted order.
+bool marked_alike(const std::vector<HullVertex2D>& sorted, const std::vector<bool>& marked,
+                  std::size_t i) {
+  const auto same = [&](std::size_t j) {
+    return sorted[j].u == sorted[i].u && sorted[j].v == sorted[i].v;
+  };
+  for (std::size_t j = i; j < sorted.size() && same(j); ++j) {
+    if (marked[j]) return true;
+  }
+  for (std::size_t j = i; j-- > 0 && same(j);) {
+    if (marked[j]) return true;
+  }
+  return false;
+}
+
+// The monotone chain; the result holds the caller indices. `judge`(a, b, c)
+// gives the Verdict on the chain's last vertex b (a before it) before c is
+// appended; its kKeep is the turn test. Where that fails, b stays if it lies
+// beyond a and c, or if it is a firm corner that lies between them: an inner
+// point, or one of the other chain, within the tolerance of the edge from a
+// would otherwise drop a corner that it does not cover. Finding the firm
+// corners takes a walk of its own, and few inputs need them: the first walk
+// goes without them, and only where it dropped a point that its polygon does
+// not hold, and that point is a firm corner, is the chain walked again,
+// keeping them. The chain reads the sorted copy of the coordinates in order
+// instead of jumping through the caller's list.
+template <class Judge>
+std::vector<std::size_t> monotone_chain(const std::vector<HullVertex2D>& unsorted, Judge&& judge) {
   const std::size_t n = unsorted.size();
   if (n <= 2) return {};
   const std::vector<HullVertex2D> vertices = sorted_by_u_then_v(unsorted);
-
-  std::vector<const HullVertex2D*> hull;
-  hull.reserve(2 * n);
-  const auto add = [&](const HullVertex2D& p, std::size_t keep) {
-    while (hull.size() > keep && !turn(*hull[hull.size() - 2], *hull.back(), p)) hull.pop_back();
-    hull.push_back(&p);
+  const auto position = [&](const HullVertex2D& p) { return std::size_t(&p - vertices.data()); };
+  // The precision cannot change during the call, so the tolerance is read once.
+  const double eps = DOUBLE_EPSILON;
+  std::vector<bool> firm;            // empty until needed
+  std::vector<std::size_t> dropped;  // straight or between, by the first walk
+  const auto keeps = [&](const HullVertex2D& a, const HullVertex2D& b, const HullVertex2D& c) {
+    const Verdict verdict = judge(a, b, c);
+    if (verdict != Verdict::kUnsure) return verdict == Verdict::kKeep;
+    switch (off_turn(a, b, c, eps)) {
+      case OffTurn::kRight:
+        return false;
+      case OffTurn::kBeyond:
+        return true;
+      case OffTurn::kStraight:
+        break;
+      case OffTurn::kBetween:
+        // On the segment from a to c exactly: no corner of the exact hull.
+        if (turn_sign(a, b, c) <= 0) return false;
+        break;
+    }
+    if (firm.empty()) {
+      dropped.push_back(position(b));
+      return false;
+    }
+    return firm[position(b)] && turn_sign(a, b, c) > 0;
   };
-  for (const HullVertex2D& p : vertices) add(p, 1);
-  const std::size_t lower = hull.size();
-  for (std::size_t i = n - 1; i-- > 0;) add(vertices[i], lower);
-  hull.pop_back();  // the first vertex again
+
+  ChainWalk walk = walk_chain(vertices, keeps);
+  if (!dropped.empty()) {
+    const HeldTest holds(walk);
+    const auto held = [&](std::size_t i) { return holds(vertices[i]); };
+    if (!std::all_of(dropped.begin(), dropped.end(), held)) {
+      const auto turn = [&](const HullVertex2D& a, const HullVertex2D& b, const HullVertex2D& c) {
+        return judge(a, b, c) == Verdict::kKeep;
+      };
+      firm = firm_corners(vertices, turn);
+      std::vector<bool> kept(n, false);
+      for (const HullVertex2D* p : walk.hull) kept[position(*p)] = true;
+      const auto lost = [&](std::size_t i) { return firm[i] && !marked_alike(vertices, kept, i); };
+      if (std::any_of(dropped.begin(), dropped.end(), lost)) walk = walk_chain(vertices, keeps);
+    }
+  }
 
   std::vector<std::size_t> result;
-  result.reserve(hull.size());
-  for (const HullVertex2D* p : hull) result.push_back(p->index);
+  result.reserve(walk.hull.size());
+  for (const HullVertex2D* p : walk.hull) result.push_back(p->index);
   return result;
 }
 
@@ -127,22 +452,32 @@ std::vector<std::size_t> convex_hull_generic_impl_2D(
   vertices.reserve(n);
   for (std::size_t i = 0; i < n; ++i) vertices.push_back({x(i), y(i), i});
   const auto by_index = [&turn](const HullVertex2D& a, const HullVertex2D& b,
-                                const HullVertex2D& c) { return turn(a.index, b.index, c.index); };
+                                const HullVertex2D& c) {
+    return turn(a.index, b.index, c.index) ? Verdict::kKeep : Verdict::kUnsure;
+  };
   return monotone_chain(vertices, by_index);
 }
 
 std::vector<std::size_t> convex_hull_of_vertices(const std::vector<HullVertex2D>& vertices) {
-  // The precision cannot change during the call, so the tolerance is read once.
   const double eps = DOUBLE_EPSILON;
   const auto left_turn = [eps](const HullVertex2D& a, const HullVertex2D& b,
                                const HullVertex2D& c) {
-    const double d = cross_of_turn(a, b, c, 1.0);
-    if (std::isfinite(d)) return compare(d, 0.0, eps) == 1;
+    const TurnEdges e = edges_of_turn(a, b, c, 1.0);
+    const double t1 = e.bu * e.cv, t2 = e.bv * e.cu;
+    const double d = t1 - t2;
+    if (std::isfinite(d)) {
+      if (compare(d, 0.0, eps) == 1) return Verdict::kKeep;
+      // Clearly a right turn, as filtered_turn_sign tells it.
+      const double magnitude = std::fabs(t1) + std::fabs(t2);
+      return d < -kTurnErrorBound * magnitude && magnitude >= kTurnFilterFloor ? Verdict::kDrop
+                                                                               : Verdict::kUnsure;
+    }
     // Past the range of double (coordinates near 1e154 and beyond) the cross
     // product is far above any finite tolerance and only its sign counts; a
     // power-of-two scale keeps that sign, where inf - inf would be NaN and
     // pass for a left turn.
-    return !std::isinf(eps) && cross_of_turn(a, b, c, 0x1p-600) > 0.0;
+    if (!std::isinf(eps) && cross_of_turn(a, b, c, 0x1p-600) > 0.0) return Verdict::kKeep;
+    return Verdict::kUnsure;
   };
   return monotone_chain(vertices, left_turn);
 }

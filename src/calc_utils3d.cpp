@@ -7,6 +7,7 @@
 #include "kelvra/calc_utils2d.h"
 #include "kelvra/constants.h"
 #include "kelvra/kelvra_log.h"
+#include "kelvra/plane.h"
 #include "kelvra/utils.h"
 
 namespace kelvra {
@@ -83,12 +84,16 @@ std::optional<Point3D> intersection_line_to_line(const Point3D& L1_P0, const Poi
 
 namespace {
 
-// The normal of the first three points left by remove_collinear, after
-// checking that the local normal of every further consecutive triple (the
-// last one wrapping round to the first point) is parallel to it. The
-// tolerance is on the components of a cross product of two unnormalised
-// normals, so it grows with the fourth power of the coordinates' scale.
-Vector3D normal_of_coplanar(const std::vector<Point3D>& points) {
+// The dominant axis of the plane of the first three points left by
+// remove_collinear, after checking that the local normal of every further
+// consecutive triple (the last one wrapping round to the first point) is
+// parallel to their normal. The tolerance is on the components of a cross
+// product of two unnormalised normals, so it grows with the fourth power of
+// the coordinates' scale. The axis is taken from the unit normal, as
+// closest_world_plane_to takes it: from the unnormalised one, components that
+// tie within the tolerance on the unit normal may not tie, and the hull would
+// run clockwise in the world plane that the orientation tests see.
+Axis dominant_axis_of_coplanar(const std::vector<Point3D>& points) {
   const std::vector<Point3D> q = remove_collinear(points);
   if (q.size() < 3) throw std::invalid_argument("less than 3 non collinear points");
   const Vector3D n = (q[1] - q[0]).Cross(q[2] - q[0]);
@@ -102,7 +107,7 @@ Vector3D normal_of_coplanar(const std::vector<Point3D>& points) {
   if (n.AlmostEquals(Vector3D(0.0, 0.0, 0.0), DOUBLE_EPSILON)) {
     throw std::logic_error("failed to calculate points normal");
   }
-  return n;
+  return Plane(q[0], q[1] - q[0], q[2] - q[0]).normal().DominantAxis();
 }
 
 template <class T>  // Point3D or Vector3D
@@ -136,7 +141,7 @@ std::vector<std::size_t> convex_hull_indices(const std::vector<Point3D>& points,
   if (normal && !all_finite(*normal)) {
     throw std::invalid_argument("non-finite normal");
   }
-  const Axis dropped = (normal ? *normal : normal_of_coplanar(points)).DominantAxis();
+  const Axis dropped = normal ? normal->DominantAxis() : dominant_axis_of_coplanar(points);
   std::vector<HullVertex2D> vertices;
   vertices.reserve(m);
   for (std::size_t i = 0; i < m; ++i) {

@@ -240,9 +240,15 @@ bool Polygon3D::Contains(const Point3D& p) const {
   return flattened(plane_, outer_, holes_).Contains(plane_.ProjectInto(p));
 }
 
+// The hull is taken in the world plane of the polygon's own normal, the one
+// its orientation was checked in, so Make accepts it; and it skips the hull's
+// coplanarity test, which is of the unnormalised products and refuses large
+// rings that Make accepted.
 Polygon3D Polygon3D::ConvexHull() {
   Ring hull;
-  for (const std::size_t i : convex_hull_indices(outer_)) hull.push_back(outer_[i]);
+  for (const std::size_t i : convex_hull_indices(outer_, plane_.normal())) {
+    hull.push_back(outer_[i]);
+  }
   return Make(hull);
 }
 

@@ -21,12 +21,18 @@ class Polygon2D;
 // Hull indices, counter-clockwise from the point with the smallest x (then y,
 // both compared exactly), over points given through accessors. `turn`(i, j, k)
 // must be true only for a strict left turn, so points on hull edges, inner
-// points and repeated points are left out. Empty for n <= 2 (nothing is
-// called); otherwise at least 2 indices. Each accessor is called once per
-// index. Throws std::invalid_argument "non-finite coordinate in point <i>"
-// (i the first such index) when a coordinate is NaN or infinite: NaN has no
-// place in the exact order of the sort, and infinities make every cross
-// product NaN.
+// points and repeated points are left out. Where `turn` fails, a point still
+// stays if it turns left exactly and lies beyond its two neighbours along
+// their line rather than between them (the between test allows the current
+// tolerance as a distance), or if it is a corner of the exact hull at which
+// `turn` passes with its neighbours on that hull: every result point lies
+// between its neighbours only where the turn test puts it on their line, and
+// the result turns left exactly at every vertex. Empty for n <= 2 (nothing is
+// called); otherwise at least 2 indices, the first and the last in (x, y)
+// order among them. Each accessor is called once per index. Throws
+// std::invalid_argument "non-finite coordinate in point <i>" (i the first such
+// index) when a coordinate is NaN or infinite: NaN has no place in the exact
+// order of the sort, and infinities make every cross product NaN.
 std::vector<std::size_t> convex_hull_generic_impl_2D(
     std::size_t n, std::function<double(std::size_t)> x, std::function<double(std::size_t)> y,
     std::function<bool(std::size_t, std::size_t, std::size_t)> turn);

@@ -47,7 +47,8 @@ std::pair<double, double> world_plane_coords(const Point3D& p, Axis dropped);
 // the world plane of the normal's dominant axis, counter-clockwise as seen
 // from that axis' positive end whatever the normal's sign. A given normal is
 // used as it is (no coplanarity check; the dropped coordinate is ignored);
-// without one it is derived from the points, which must then be coplanar.
+// without one it is derived from the points, which must then be coplanar, and
+// its axis is that of the unit normal, the one closest_world_plane_to takes.
 // Throws, in this order: std::invalid_argument "less than 3 points"; "non-finite
 // coordinate in point <i>" for any NaN or infinite coordinate and "non-finite
 // normal" for such a normal (their hull has no order); without a normal "less

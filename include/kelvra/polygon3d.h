@@ -80,7 +80,8 @@ class Polygon3D {
   // In the box, on the plane, and inside the outer ring and not inside a
   // hole in the plane's coordinates, boundaries included.
   bool Contains(const Point3D& p) const;
-  // Make of the hull of the outer ring; the holes play no part.
+  // Make of the hull of the outer ring, taken in the world plane of the
+  // plane's normal; the holes play no part.
   Polygon3D ConvexHull();
 
   // Ring sizes, then every vertex at the same index; neither the plane nor

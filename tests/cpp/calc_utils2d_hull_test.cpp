@@ -72,6 +72,67 @@ TEST(ConvexHullIndices, KnownHulls) {
   }
 }
 
+// The tolerance drops a point only where it lies between the points kept on
+// either side. Sorting by x scrambles a near-vertical side, and there the
+// tolerant test alone dropped corners beyond their neighbours; an inner point
+// within the tolerance of a short edge dropped the corner it does not cover.
+TEST(ConvexHull, CornersOutsideTheToleranceStay) {
+  const double s = 0x1p600;  // exact scale past the range of the cross products
+  const struct {
+    const char* name;
+    int precision;
+    Points points;
+    Points expected;
+  } cases[] = {
+      {"square with a near-vertical side",
+       3,
+       {{0, 0}, {100, 0}, {100, 100}, {0, 100}, {99.9994, 39.4}, {100.0000026, 36.4}},
+       {{0, 0}, {100, 0}, {100.0000026, 36.4}, {100, 100}, {0, 100}}},
+      {"the same square at precision 9",
+       9,
+       {{0, 0}, {100, 0}, {100, 100}, {0, 100}, {99.9994, 39.4}, {100.0000026, 36.4}},
+       {{0, 0}, {100, 0}, {100.0000026, 36.4}, {100, 100}, {0, 100}}},
+      {"the same square past the range of double",
+       3,
+       {{0, 0},
+        {100 * s, 0},
+        {100 * s, 100 * s},
+        {0, 100 * s},
+        {99.9994 * s, 39.4 * s},
+        {100.0000026 * s, 36.4 * s}},
+       {{0, 0}, {100 * s, 0}, {100.0000026 * s, 36.4 * s}, {100 * s, 100 * s}, {0, 100 * s}}},
+      {"unit square bulging on its right side",
+       3,
+       {{0, 0}, {1, 0}, {1.0005, 0.5}, {1, 1}, {0, 1}},
+       {{0, 0}, {1, 0}, {1.0005, 0.5}, {1, 1}, {0, 1}}},
+      {"the bulge at precision 9",
+       9,
+       {{0, 0}, {1, 0}, {1 + 5e-10, 0.5}, {1, 1}, {0, 1}},
+       {{0, 0}, {1, 0}, {1 + 5e-10, 0.5}, {1, 1}, {0, 1}}},
+      {"corner next to the last point in x",
+       3,
+       {{0, 0}, {1, 0}, {1.000001, 1e-5}, {1, 1}, {0, 1}},
+       {{0, 0}, {1.000001, 1e-5}, {1, 1}, {0, 1}}},
+      {"inner point within the tolerance of a short edge",
+       3,
+       {{0, 0}, {5, -1}, {10, 0}, {9.9, 0.0002}, {9, 0.00017}},
+       {{0, 0}, {5, -1}, {10, 0}, {9.9, 0.0002}}},
+      {"near-vertical run: its ends beyond the first and last in x stay",
+       3,
+       {{99.9999999, 100}, {100, 0}, {100.0000001, 50}, {100, 60}},
+       {{99.9999999, 100}, {100, 0}, {100.0000001, 50}}},
+      {"a point between two others within the tolerance still goes",
+       3,
+       {{0, 100}, {1e-6, 0}, {2e-6, 100}, {1e-6, 50}},
+       {{0, 100}, {2e-6, 100}}},
+  };
+  for (const auto& c : cases) {
+    PrecisionGuard precision(c.precision);
+    const Points hull = convex_hull(c.points);
+    EXPECT_TRUE(same_points(hull, c.expected)) << c.name << ": " << hull.size() << " points";
+  }
+}
+
 TEST(ConvexHullIndices, RepeatedPointsKeepOneIndex) {
   const Indices same = convex_hull_indices({{5, 5}, {5, 5}, {5, 5}, {5, 5}});
   ASSERT_EQ(same.size(), 2u);
@@ -226,6 +287,22 @@ TEST(ConvexHullGeneric, SameChainThroughAccessors) {
       });
   EXPECT_EQ(hull, convex_hull_indices(points));
   EXPECT_TRUE(std::all_of(x_calls.begin(), x_calls.end(), [](int n) { return n == 1; }));
+}
+
+// The generic chain applies the same rule through the accessors'
+// coordinates; under a turn test that never passes every corner here lies
+// between two others and goes.
+TEST(ConvexHullGeneric, CornersOutsideTheToleranceStay) {
+  const Points square = {{0, 0},   {100, 0},        {100, 100},
+                         {0, 100}, {99.9994, 39.4}, {100.0000026, 36.4}};
+  const auto x = [&](std::size_t i) { return square[i].x(); };
+  const auto y = [&](std::size_t i) { return square[i].y(); };
+  const auto tolerant = [&](std::size_t i, std::size_t j, std::size_t k) {
+    return cross(square[i], square[j], square[k]) > 0.001;
+  };
+  EXPECT_EQ(convex_hull_generic_impl_2D(6, x, y, tolerant), (Indices{0, 1, 5, 2, 3}));
+  EXPECT_EQ(convex_hull_generic_impl_2D(6, x, y, [](auto, auto, auto) { return false; }),
+            (Indices{0, 5}));
 }
 
 TEST(ConvexHullGeneric, TurnTestDecidesAndSmallInputsCallNothing) {

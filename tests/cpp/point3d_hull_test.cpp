@@ -41,6 +41,12 @@ std::string kind_of(F&& body) {
 }
 
 const Points kSquareXY = {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}};
+// The unnormalised normal (-70.72, 0, 70.70) has x dominant, the unit normal
+// ties x and z within the tolerance.
+const Points kTiltedRing = {{0, 0, 0},
+                            {0, 10, 0},
+                            {-7.070067731573303, 10, -7.07206775073358},
+                            {-7.070067731573303, 0, -7.07206775073358}};
 
 struct HullCase {
   const char* name;
@@ -98,6 +104,20 @@ TEST(ConvexHullIndices3D, KnownHulls) {
        {{0, 0, 0}, {1, 0, 5}, {1, 1, 0}, {0, 1, 7}},
        Vector3D(1, 0, 0),
        {0, 2, 3, 1}},
+      {"square with a near-vertical side keeps its corners",
+       {{0, 0, 5},
+        {100, 0, 5},
+        {100, 100, 5},
+        {0, 100, 5},
+        {99.9994, 39.4, 5},
+        {100.0000026, 36.4, 5}},
+       std::nullopt,
+       {0, 1, 5, 2, 3}},
+      {"x and z of the unit normal tie: z, as the orientation tests take it",
+       kTiltedRing,
+       std::nullopt,
+       {3, 0, 1, 2}},
+      {"the same ring with a given normal along x", kTiltedRing, Vector3D(1, 0, 0), {3, 2, 1, 0}},
       {"tilted square: (0, -1, 1) ties, z wins",
        {{0, 0, 0}, {1, 0, 0}, {1, 1, 1}, {0, 1, 1}},
        std::nullopt,

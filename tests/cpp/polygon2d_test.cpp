@@ -463,6 +463,17 @@ TEST(Polygon2D, ConvexHullOfTheOuterRing) {
   EXPECT_NE(error_of([&] { empty.ConvexHull(); }), "no exception");
 }
 
+// Made at precision 9, hulled at precision 3: the corner (1, 1) stays although
+// the last vertex in x lies within the tolerance of the bottom edge.
+TEST(Polygon2D, ConvexHullKeepsCornersBeyondTheTolerance) {
+  Polygon2D square = [] {
+    PrecisionGuard nine(9);
+    return Polygon2D::Make({{0, 0}, {1, 0}, {1.000001, 1e-5}, {1, 1}, {0, 1}});
+  }();
+  PrecisionGuard three(3);
+  EXPECT_EQ(square.ConvexHull().ToWkt(), "POLYGON ((0 0, 1 0, 1 1, 0 1, 0 0))");
+}
+
 TEST(Polygon2D, IndexEqualityAndCopies) {
   ExpectPoint(kSquare[3], 0, 4);
   EXPECT_EQ(error_of([] { kSquare[-1]; }), "Index out of range");

@@ -611,6 +611,34 @@ TEST(Polygon3D, ConvexHullDropsHoles) {
   EXPECT_EQ(holed.ConvexHull().ToWkt(), "POLYGON ((0 0 0, 4 0 0, 4 4 0, 0 4 0, 0 0 0))");
 }
 
+// A polygon that Make accepted has a hull that Make accepts: the hull runs in
+// the world plane of the polygon's own normal, where its orientation was
+// checked, and the polygon's coplanarity is not tested again.
+TEST(Polygon3D, ConvexHullOfEveryMadePolygon) {
+  PrecisionGuard guard(3);
+  const struct {
+    const char* name;
+    Ring ring;
+    const char* hull;
+  } cases[] = {
+      {"x and z of the normal tie within the tolerance",
+       {{0, 0, 0},
+        {0, 10, 0},
+        {-7.070067731573303, 10, -7.07206775073358},
+        {-7.070067731573303, 0, -7.07206775073358}},
+       "POLYGON ((-7.07 0 -7.072, 0 0 0, 0 10 0, -7.07 10 -7.072, -7.07 0 -7.072))"},
+      {"large ring whose local normals differ beyond the tolerance",
+       {{0, 0, 0}, {100, 0, 0}, {100, 100, 5e-8}, {0, 100, 0}},
+       "POLYGON ((0 0 0, 100 0 0, 100 100 0, 0 100 0, 0 0 0))"},
+  };
+  for (const auto& c : cases) {
+    Polygon3D polygon = Polygon3D::Make(c.ring);
+    EXPECT_EQ(error_of([&] { EXPECT_EQ(polygon.ConvexHull().ToWkt(), c.hull) << c.name; }),
+              "no exception")
+        << c.name;
+  }
+}
+
 TEST(Polygon3D, IndexEqualityAndBox) {
   PrecisionGuard guard(3);
   const Polygon3D p = Polygon3D::Make(kUnitSquare);
