@@ -1,7 +1,8 @@
 """A first look at _kelvra: precision, points, vectors and their WKT text.
 
-Run it with the module's build folder on the path, for example
-    PYTHONPATH=build/python3.11 python3.11 examples/quickstart.py
+Run it with an interpreter from pyenv and the module's build folder on the
+path, for example
+    scripts/python 3.11 examples/quickstart.py
 """
 import sys
 

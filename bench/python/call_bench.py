@@ -1,7 +1,7 @@
 """Price of one Python call into _kelvra, next to shapely 2's nearest equivalent.
 
 Run with the module on the path, for example
-    PYTHONPATH=build/python3.12 python3.12 bench/python/call_bench.py
+    scripts/python 3.12 bench/python/call_bench.py
 
 Every row times one statement: the best of --repeat runs of --number calls, in
 ns per call, at decimal precision 9; --rounds goes through the table several

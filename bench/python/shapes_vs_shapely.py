@@ -15,7 +15,7 @@ plane). Jobs without such a peer (tilted shapes, plane and triangle-triangle
 intersections, 3D distances) have no row; build/core/bench/shapes3d_bench
 times them in C++.
 
-    PYTHONPATH=build/python3.12 python3.12 bench/python/shapes_vs_shapely.py [--quick]
+    scripts/python 3.12 bench/python/shapes_vs_shapely.py [--quick]
 """
 
 import argparse

@@ -15,7 +15,7 @@ Prints per function, set and size: both times (best of --repeat runs), the
 ratio (kelvra over shapely; at most 1.0 is the goal) and both found counts
 (points, or whether any pair meets).
 
-    python bench/python/sweep_vs_shapely.py [--bench build/core/bench/sweep_bench]
+    scripts/python 3.12 bench/python/sweep_vs_shapely.py [--bench build/core/bench/sweep_bench]
         [--sizes 1000 10000 100000] [--repeat 3]
 
 shapely and numpy are needed for the benchmark only.
