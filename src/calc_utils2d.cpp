@@ -9,10 +9,11 @@
 #include <utility>
 #include <variant>
 
+#include "hull_twins.h"
 #include "kelvra/constants.h"
-#include "kelvra/kelvra_log.h"
 #include "kelvra/polygon2d.h"
 #include "kelvra/utils.h"
+#include "log_sites.h"
 #include "sweep_search.h"
 
 namespace kelvra {

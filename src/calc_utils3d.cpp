@@ -4,11 +4,13 @@
 #include <limits>
 #include <stdexcept>
 
+#include "hull_twins.h"
 #include "kelvra/calc_utils2d.h"
 #include "kelvra/constants.h"
-#include "kelvra/kelvra_log.h"
 #include "kelvra/plane.h"
 #include "kelvra/utils.h"
+#include "log_sites.h"
+#include "world_plane_coords.h"
 
 namespace kelvra {
 

@@ -1,9 +1,9 @@
-// The logic that GeometryCollection2D and GeometryCollection3D share: both
-// classes have the same fields, so one template over the class does it all,
-// and each unit keeps only its log sites. Nested collections are walked with
-// explicit stacks instead of recursion: a collection nested ten thousand
-// deep must not exhaust the call stack while it is copied, compared, written
-// or destroyed.
+// Internal: the logic that GeometryCollection2D and GeometryCollection3D share:
+// both classes have the same fields, so one template over the class does it
+// all, and each unit keeps only its log sites. Nested collections are walked
+// with explicit stacks instead of recursion: a collection nested ten thousand
+// deep must not exhaust the call stack while it is copied, compared, written or
+// destroyed.
 #pragma once
 
 #include <cstddef>
@@ -19,6 +19,8 @@
 
 #include "kelvra/utils.h"
 #include "kelvra/wkt_parser.h"
+#include "log_sites.h"
+#include "wkt_io.h"
 
 namespace kelvra::detail {
 

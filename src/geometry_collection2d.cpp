@@ -2,8 +2,7 @@
 
 #include "collection_twins.h"
 #include "kelvra/constants.h"
-#include "kelvra/kelvra_log.h"
-#include "kelvra/utils.h"
+#include "log_sites.h"
 
 namespace kelvra {
 

@@ -1,5 +1,7 @@
 #include "kelvra/kelvra_log.h"
 
+#include <glog/logging.h>
+
 #include <mutex>
 
 namespace kelvra {

@@ -8,12 +8,13 @@
 #include <utility>
 
 #include "kelvra/constants.h"
-#include "kelvra/kelvra_log.h"
 #include "kelvra/line_segment2d.h"
 #include "kelvra/ray2d.h"
 #include "kelvra/utils.h"
 #include "linear_twins.h"
+#include "log_sites.h"
 #include "wide_range.h"
+#include "wkt_io.h"
 
 namespace kelvra {
 

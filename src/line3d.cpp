@@ -1,10 +1,13 @@
 #include "kelvra/line3d.h"
 
 #include "kelvra/constants.h"
-#include "kelvra/kelvra_log.h"
+#include "kelvra/line_segment3d.h"
+#include "kelvra/ray3d.h"
 #include "kelvra/utils.h"
 #include "linear3d.h"
 #include "linear_twins.h"
+#include "log_sites.h"
+#include "wkt_io.h"
 
 namespace kelvra {
 

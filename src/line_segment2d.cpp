@@ -5,10 +5,12 @@
 
 #include "kelvra/calc_utils2d.h"
 #include "kelvra/constants.h"
-#include "kelvra/kelvra_log.h"
 #include "kelvra/utils.h"
+#include "linear2d.h"
 #include "linear_twins.h"
+#include "log_sites.h"
 #include "wide_range.h"
+#include "wkt_io.h"
 
 namespace kelvra {
 

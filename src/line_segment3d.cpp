@@ -3,10 +3,10 @@
 #include <limits>
 
 #include "kelvra/constants.h"
-#include "kelvra/kelvra_log.h"
-#include "kelvra/utils.h"
 #include "linear3d.h"
 #include "linear_twins.h"
+#include "log_sites.h"
+#include "wkt_io.h"
 
 namespace kelvra {
 

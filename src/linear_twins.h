@@ -4,6 +4,7 @@
 
 #include <limits>
 
+#include "factory_errors.h"
 #include "kelvra/constants.h"
 #include "kelvra/utils.h"
 

@@ -13,6 +13,7 @@
 #include "plane_fit.h"
 #include "point_list_errors.h"
 #include "wide_range.h"
+#include "world_plane_coords.h"
 
 namespace kelvra {
 

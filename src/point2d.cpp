@@ -6,13 +6,15 @@
 #include <string>
 #include <utility>
 
+#include "hull_twins.h"
 #include "kelvra/calc_utils2d.h"
 #include "kelvra/constants.h"
-#include "kelvra/kelvra_log.h"
 #include "kelvra/utils.h"
+#include "log_sites.h"
 #include "point_list_errors.h"
 #include "point_sets.h"
 #include "wide_range.h"
+#include "wkt_io.h"
 
 namespace kelvra {
 

@@ -2,12 +2,14 @@
 
 #include <stdexcept>
 
+#include "hull_twins.h"
 #include "kelvra/calc_utils2d.h"
 #include "kelvra/calc_utils3d.h"
 #include "kelvra/constants.h"
-#include "kelvra/kelvra_log.h"
 #include "kelvra/utils.h"
+#include "log_sites.h"
 #include "point_sets.h"
+#include "wkt_io.h"
 
 namespace kelvra {
 

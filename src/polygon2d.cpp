@@ -9,12 +9,15 @@
 #include <utility>
 #include <vector>
 
+#include "factory_errors.h"
 #include "kelvra/bbox2d.h"
 #include "kelvra/constants.h"
-#include "kelvra/kelvra_log.h"
 #include "kelvra/utils.h"
+#include "log_sites.h"
 #include "shape_twins.h"
+#include "shape_wkt.h"
 #include "wide_range.h"
+#include "wkt_io.h"
 
 namespace kelvra {
 
@@ -193,7 +196,7 @@ Polygon2D::Polygon2D(std::vector<Point2D>&& outer, double perimeter,
   const double eps = DOUBLE_EPSILON;
   bool apart = edges_apart(outer_, eps);
   for (const auto& hole : holes_) apart = apart && edges_apart(hole, eps);
-  measured_ = MeasuredAt<Measured>(Measured{area, BBox2D(*this), apart});
+  measured_ = detail::MeasuredAt<Measured>(Measured{area, BBox2D(*this), apart});
 }
 
 // are_ccw and are_cw are this comparison of the ring's signed area; Make keeps

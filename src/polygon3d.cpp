@@ -10,13 +10,15 @@
 #include "kelvra/bbox3d.h"
 #include "kelvra/calc_utils3d.h"
 #include "kelvra/constants.h"
-#include "kelvra/kelvra_log.h"
 #include "kelvra/line_segment2d.h"
 #include "kelvra/polygon2d.h"
-#include "kelvra/utils.h"
+#include "log_sites.h"
 #include "plane_fit.h"
 #include "shape_twins.h"
+#include "shape_wkt.h"
 #include "wide_range.h"
+#include "wkt_io.h"
+#include "world_plane_coords.h"
 
 namespace kelvra {
 
@@ -159,7 +161,7 @@ Polygon3D::Polygon3D(const Ring& outer, const Plane& plane, double perimeter,
 Polygon3D::Polygon3D(Ring&& outer, const Plane& plane, double outer_area, double perimeter,
                      std::vector<Ring>&& holes)
     : outer_(std::move(outer)), holes_(std::move(holes)), plane_(plane), perimeter_(perimeter) {
-  measured_ = MeasuredAt<Measured>(
+  measured_ = detail::MeasuredAt<Measured>(
       Measured{unless_refused([&] { return area_in(plane_, outer_area, outer_, holes_); }),
                BBox3D(*this), unless_refused([&] { return flattened(plane_, outer_, holes_); })});
 }

@@ -6,10 +6,12 @@
 #include <stdexcept>
 #include <utility>
 
+#include "factory_errors.h"
 #include "kelvra/constants.h"
-#include "kelvra/kelvra_log.h"
-#include "kelvra/utils.h"
+#include "log_sites.h"
 #include "shape_twins.h"
+#include "shape_wkt.h"
+#include "wkt_io.h"
 
 namespace kelvra {
 

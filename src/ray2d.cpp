@@ -1,10 +1,12 @@
 #include "kelvra/ray2d.h"
 
 #include "kelvra/constants.h"
-#include "kelvra/kelvra_log.h"
 #include "kelvra/line_segment2d.h"
 #include "kelvra/utils.h"
+#include "linear2d.h"
 #include "linear_twins.h"
+#include "log_sites.h"
+#include "wkt_io.h"
 
 namespace kelvra {
 

@@ -1,15 +1,16 @@
-// The sweep behind has_intersections_impl and find_intersections_impl, over
-// a plain list of segments (views are copied into one first).
+// Internal: the sweep behind has_intersections_impl and
+// find_intersections_impl, over a plain list of segments (views are copied into
+// one first).
 //
 // The sweep line is kept in the exact order of the segments' heights at the
 // sweep x (equal heights by slope, then by index), which is a total order at
-// every x, and every pair that the sweep brings together is re-ordered at
-// most once, when its lines meet. The tolerance enters in two places only:
-// each segment is swept as if extended by the tolerance's fraction of its
-// length at both ends (the pair test accepts crossings that far beyond an
-// end), and a segment that enters is tested against every segment whose
-// height lies within a band of the tolerance around its own, so that heights
-// tied within rounding cannot keep a crossing pair apart.
+// every x, and every pair that the sweep brings together is re-ordered at most
+// once, when its lines meet. The tolerance enters in two places only: each
+// segment is swept as if extended by the tolerance's fraction of its length at
+// both ends (the pair test accepts crossings that far beyond an end), and a
+// segment that enters is tested against every segment whose height lies within
+// a band of the tolerance around its own, so that heights tied within rounding
+// cannot keep a crossing pair apart.
 #pragma once
 
 #include <vector>

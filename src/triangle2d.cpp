@@ -10,11 +10,11 @@
 
 #include "kelvra/bbox2d.h"
 #include "kelvra/constants.h"
-#include "kelvra/kelvra_log.h"
-#include "kelvra/utils.h"
+#include "log_sites.h"
 #include "shape_twins.h"
 #include "triangle_twins.h"
 #include "wide_range.h"
+#include "wkt_io.h"
 
 namespace kelvra {
 

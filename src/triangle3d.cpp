@@ -6,12 +6,12 @@
 
 #include "kelvra/bbox3d.h"
 #include "kelvra/constants.h"
-#include "kelvra/kelvra_log.h"
 #include "kelvra/line2d.h"
 #include "kelvra/triangle2d.h"
-#include "kelvra/utils.h"
+#include "log_sites.h"
 #include "shape_twins.h"
 #include "triangle_twins.h"
+#include "wkt_io.h"
 
 namespace kelvra {
 

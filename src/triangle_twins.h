@@ -11,7 +11,7 @@
 
 #include "kelvra/constants.h"
 #include "kelvra/utils.h"
-#include "shape_twins.h"
+#include "shape_wkt.h"
 
 namespace kelvra::triangle_twins {
 

@@ -3,10 +3,11 @@
 #include <cmath>
 
 #include "kelvra/constants.h"
-#include "kelvra/kelvra_log.h"
 #include "kelvra/point3d.h"
 #include "kelvra/utils.h"
+#include "log_sites.h"
 #include "wide_range.h"
+#include "wkt_io.h"
 
 namespace kelvra {
 

@@ -1,11 +1,12 @@
-// Internal: sums of products of coordinates, which overflow long before the
-// results they make up do (twice an area at coordinates near 1e154, the
-// centroid's moments near 1e103). Each is computed plainly first; only when
-// that is not finite is it computed again on coordinates scaled by powers of
-// two. Such a scale is exact short of underflow, which only touches
-// coordinates more than 2^1000 below the largest of their axis, so signs,
-// ratios and comparisons with a tolerance scaled alike come out as with an
-// unbounded exponent range.
+// Internal: coordinate arithmetic that stays right over the whole range of
+// double. Sums of products of coordinates overflow long before the results they
+// make up do (twice an area at coordinates near 1e154, the centroid's moments
+// near 1e103), and so do the cross product of a turn test and the squares of a
+// length. Each is computed plainly first; only when that is not finite is it
+// computed again on coordinates scaled by powers of two. Such a scale is exact
+// short of underflow, which only touches coordinates more than 2^1000 below the
+// largest of their axis, so signs, ratios and comparisons with a tolerance
+// scaled alike come out as with an unbounded exponent range.
 #pragma once
 
 #include <algorithm>

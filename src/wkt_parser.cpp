@@ -7,8 +7,9 @@
 #include <string_view>
 #include <utility>
 
-#include "kelvra/kelvra_log.h"
 #include "kelvra/utils.h"
+#include "log_sites.h"
+#include "wkt_io.h"
 
 namespace kelvra {
 

@@ -37,41 +37,9 @@ std::vector<std::size_t> convex_hull_generic_impl_2D(
     std::size_t n, std::function<double(std::size_t)> x, std::function<double(std::size_t)> y,
     std::function<bool(std::size_t, std::size_t, std::size_t)> turn);
 
-// A point of the plane the hull is built in (the projected coordinates of a
-// 3D point, or a 2D point itself) and its index in the caller's list.
-struct HullVertex2D {
-  double u;
-  double v;
-  std::size_t index;
-};
-
-// The monotone chain over `vertices` with the tolerant turn test of
-// convex_hull_indices: a left turn when the cross product of the two edge
-// vectors exceeds the current tolerance (a cross product beyond the range of
-// double counts by its sign). Same result and errors as
-// convex_hull_generic_impl_2D with that test, without the calls through
-// function objects.
-std::vector<std::size_t> convex_hull_of_vertices(const std::vector<HullVertex2D>& vertices);
-
-// Throws std::invalid_argument "non-finite coordinate in point <index>", the
-// hull's answer to a NaN or infinite coordinate.
-[[noreturn]] void throw_non_finite_point(std::size_t index);
-
 // Hull of 2D points as indices into `points`. Throws std::invalid_argument
 // for a point with a NaN or infinite coordinate (when there are 3 or more).
 std::vector<std::size_t> convex_hull_indices(const std::vector<Point2D>& points);
-
-// The convex_hull rule shared by 2D and 3D: 3 points or fewer come back as
-// they are; otherwise the points at the hull indices, in hull order.
-template <class Point, class HullIndices>
-std::vector<Point> select_hull_points(const std::vector<Point>& points, HullIndices&& indices_of) {
-  if (points.size() <= 3) return points;
-  const std::vector<std::size_t> hull = indices_of(points);
-  std::vector<Point> result;
-  result.reserve(hull.size());
-  for (const std::size_t i : hull) result.push_back(points[i]);
-  return result;
-}
 
 // ---- End of convex hull ----------------------------------------------------
 

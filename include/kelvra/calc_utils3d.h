@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <optional>
-#include <utility>
 #include <vector>
 
 #include "kelvra/point3d.h"
@@ -36,12 +35,6 @@ std::optional<Point3D> intersection_line_to_line(const Point3D& L1_P0, const Poi
 // ---- end of closest points between two lines ---------------------------------
 
 // ---- 3D convex hull ------------------------------------------------------------
-
-// The two coordinates kept when `dropped` is left out, in the cyclic order
-// (y, z) for X, (z, x) for Y, (x, y) for Z: counter-clockwise in them is
-// counter-clockwise seen from the positive end of the dropped axis. Throws
-// std::logic_error "unexpected dominant axis" for any other value.
-std::pair<double, double> world_plane_coords(const Point3D& p, Axis dropped);
 
 // Hull of coplanar points as indices into `points`: the 2D monotone chain over
 // the world plane of the normal's dominant axis, counter-clockwise as seen

@@ -6,12 +6,12 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <ostream>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "kelvra/geometry_entry.h"
 #include "kelvra/line2d.h"
 #include "kelvra/line_segment2d.h"
 #include "kelvra/point2d.h"
@@ -21,19 +21,6 @@
 #include "kelvra/triangle2d.h"
 
 namespace kelvra {
-
-// One member of a collection: its kind code (0 point, 1 line, 2 ray,
-// 3 segment, 4 polyline, 5 triangle, 6 polygon, 7 nested collection) and its
-// position in the list of that kind.
-struct GeometryEntry {
-  std::int32_t type;
-  std::uint64_t index;
-};
-
-namespace detail {
-template <class Collection>
-struct CollectionTwin;
-}  // namespace detail
 
 class GeometryCollection2D {
  public:

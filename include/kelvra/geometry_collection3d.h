@@ -7,13 +7,12 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <ostream>
 #include <string>
 #include <variant>
 #include <vector>
 
-#include "kelvra/geometry_collection2d.h"
+#include "kelvra/geometry_entry.h"
 #include "kelvra/line3d.h"
 #include "kelvra/line_segment3d.h"
 #include "kelvra/point3d.h"

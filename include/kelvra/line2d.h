@@ -87,16 +87,4 @@ class Line2D {
 bool operator==(const Line2D& a, const Line2D& b);
 std::ostream& operator<<(std::ostream& os, const Line2D& line);
 
-// The crossing of `line` with `other`, kept only when accept(sc, tc) holds:
-// how rays and segments narrow a line crossing to their own extent.
-template <class Accept>
-PointIntersection2D filtered_intersection(const Line2D& line, const Line2D& other,
-                                          Accept&& accept) {
-  double sc = 0.0;
-  double tc = 0.0;
-  PointIntersection2D point = line.Intersection(other, sc, tc);
-  if (point && accept(sc, tc)) return point;
-  return std::nullopt;
-}
-
 }  // namespace kelvra

@@ -82,7 +82,3 @@ bool operator==(const Line3D& a, const Line3D& b);
 std::ostream& operator<<(std::ostream& os, const Line3D& line);
 
 }  // namespace kelvra
-
-// The members above take and return rays and segments: one include serves all three.
-#include "kelvra/line_segment3d.h"
-#include "kelvra/ray3d.h"

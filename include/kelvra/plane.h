@@ -18,8 +18,10 @@
 #include <vector>
 
 #include "kelvra/line3d.h"
+#include "kelvra/line_segment3d.h"
 #include "kelvra/point2d.h"
 #include "kelvra/point3d.h"
+#include "kelvra/ray3d.h"
 #include "kelvra/vector3d.h"
 
 namespace kelvra {

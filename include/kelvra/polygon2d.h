@@ -12,7 +12,7 @@
 
 #include "kelvra/bbox2d.h"
 #include "kelvra/calc_utils2d.h"
-#include "kelvra/constants.h"
+#include "kelvra/detail/measured_at.h"
 #include "kelvra/line2d.h"
 #include "kelvra/line_segment2d.h"
 #include "kelvra/point2d.h"
@@ -116,7 +116,7 @@ class Polygon2D {
   // Some coordinate of a ring reaches 2^500: the point tests' cross
   // products may overflow and are checked for it.
   bool wide_;
-  MeasuredAt<Measured> measured_;
+  detail::MeasuredAt<Measured> measured_;
 };
 
 bool operator==(const Polygon2D& a, const Polygon2D& b);

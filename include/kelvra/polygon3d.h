@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "kelvra/bbox3d.h"
-#include "kelvra/constants.h"
+#include "kelvra/detail/measured_at.h"
 #include "kelvra/line3d.h"
 #include "kelvra/line_segment3d.h"
 #include "kelvra/plane.h"
@@ -126,7 +126,7 @@ class Polygon3D {
   std::vector<std::vector<Point3D>> holes_;
   Plane plane_;
   double perimeter_;
-  MeasuredAt<Measured> measured_;
+  detail::MeasuredAt<Measured> measured_;
 };
 
 bool operator==(const Polygon3D& a, const Polygon3D& b);

@@ -75,5 +75,3 @@ bool operator==(const Ray3D& a, const Ray3D& b);
 std::ostream& operator<<(std::ostream& os, const Ray3D& ray);
 
 }  // namespace kelvra
-
-#include "kelvra/line_segment3d.h"

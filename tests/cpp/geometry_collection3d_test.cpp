@@ -10,6 +10,7 @@
 #include <variant>
 
 #include "collection_test_support.h"
+#include "kelvra/polyline2d.h"
 #include "tilted_polygons_test_support.h"
 
 namespace kelvra {

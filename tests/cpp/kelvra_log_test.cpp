@@ -1,10 +1,12 @@
 #include "kelvra/kelvra_log.h"
 
+#include <glog/logging.h>
 #include <gtest/gtest.h>
 
 #include <thread>
 #include <vector>
 
+#include "log_sites.h"
 #include "test_support.h"
 
 namespace kelvra {

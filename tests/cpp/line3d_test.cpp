@@ -7,6 +7,8 @@
 #include <limits>
 #include <sstream>
 
+#include "kelvra/line_segment3d.h"
+#include "kelvra/ray3d.h"
 #include "linear3d_test_support.h"
 #include "test_support.h"
 

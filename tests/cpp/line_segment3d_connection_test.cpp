@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "kelvra/line3d.h"
+#include "kelvra/line_segment3d.h"
+#include "kelvra/ray3d.h"
 #include "linear3d_test_support.h"
 
 namespace kelvra {

@@ -8,6 +8,8 @@
 #include <variant>
 
 #include "kelvra/line3d.h"
+#include "kelvra/line_segment3d.h"
+#include "kelvra/ray3d.h"
 #include "test_support.h"
 
 namespace kelvra::testing {

@@ -14,6 +14,7 @@
 #include "kelvra/calc_utils3d.h"
 #include "kelvra/point3d.h"
 #include "test_support.h"
+#include "world_plane_coords.h"
 
 namespace kelvra {
 namespace {

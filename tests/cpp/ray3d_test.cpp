@@ -5,6 +5,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "kelvra/line_segment3d.h"
 #include "linear3d_test_support.h"
 #include "test_support.h"
 

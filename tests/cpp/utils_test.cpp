@@ -19,6 +19,7 @@
 #include "kelvra/line3d.h"
 #include "kelvra/point2d.h"
 #include "test_support.h"
+#include "wkt_io.h"
 
 namespace kelvra {
 namespace {

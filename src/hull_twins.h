@@ -1,0 +1,43 @@
+// Internal: what the 2D and 3D convex hulls share: the monotone chain over
+// plain vertices with the tolerant turn test, its error for a non-finite
+// point, and the rule by which convex_hull turns hull indices into points.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+namespace kelvra {
+
+// A point of the plane the hull is built in (the projected coordinates of a
+// 3D point, or a 2D point itself) and its index in the caller's list.
+struct HullVertex2D {
+  double u;
+  double v;
+  std::size_t index;
+};
+
+// The monotone chain over `vertices` with the tolerant turn test of
+// convex_hull_indices: a left turn when the cross product of the two edge
+// vectors exceeds the current tolerance (a cross product beyond the range of
+// double counts by its sign). Same result and errors as
+// convex_hull_generic_impl_2D with that test, without the calls through
+// function objects.
+std::vector<std::size_t> convex_hull_of_vertices(const std::vector<HullVertex2D>& vertices);
+
+// Throws std::invalid_argument "non-finite coordinate in point <index>", the
+// hull's answer to a NaN or infinite coordinate.
+[[noreturn]] void throw_non_finite_point(std::size_t index);
+
+// The convex_hull rule shared by 2D and 3D: 3 points or fewer come back as
+// they are; otherwise the points at the hull indices, in hull order.
+template <class Point, class HullIndices>
+std::vector<Point> select_hull_points(const std::vector<Point>& points, HullIndices&& indices_of) {
+  if (points.size() <= 3) return points;
+  const std::vector<std::size_t> hull = indices_of(points);
+  std::vector<Point> result;
+  result.reserve(hull.size());
+  for (const std::size_t i : hull) result.push_back(points[i]);
+  return result;
+}
+
+}  // namespace kelvra
