@@ -135,7 +135,7 @@ BENCHMARK(BM_Polygon3DAreaHoled)->Arg(1000)->Unit(benchmark::kMicrosecond);
 void BM_Polygon3DAreaOtherPrecision(benchmark::State& state) { Area(state, false, true); }
 BENCHMARK(BM_Polygon3DAreaOtherPrecision)->Arg(64)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
-// What Make costs, now that it also measures what the queries reuse.
+// What Make costs, measuring what the queries reuse included.
 void Make(benchmark::State& state, bool holed) {
   const std::size_t n = static_cast<std::size_t>(state.range(0));
   const std::vector<Point3D> ring = StarRing(n);

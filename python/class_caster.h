@@ -111,7 +111,7 @@ inline void adopt_module_classes(py::module_& m) {
 }
 
 // True for an instance of a class of this module that gives pybind11's
-// foreign-object fallbacks no way in, as it is now: the module-local
+// foreign-object fallbacks no way in at the time of the call: the module-local
 // attribute on neither the class nor its metaclass, and attribute lookup on
 // the instance still pybind11's own, finding the conduit that pybind11 gave.
 inline bool is_plain_class(PyTypeObject* type) {

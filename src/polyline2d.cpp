@@ -31,11 +31,12 @@ inline double box_gap(const Point2D& a, const Point2D& b, const Point2D& p) {
   return larger(gx, gy);
 }
 
-// The smallest LineSegment2D::DistanceTo of p over the segments, as the plain
-// minimum from the largest finite double computes it, with the segments
-// built by LineSegment2D::Make (the first pair of points that it refuses
-// throws its error). Most segments cannot hold the minimum: a segment whose
-// box lies farther from p than the best distance so far is passed over.
+// The smallest LineSegment2D::DistanceTo of p over the segments (NaN when one
+// of them is NaN; the largest finite double without a segment), with the
+// segments checked as LineSegment2D::Make checks them (the first pair of
+// points that it refuses throws its error). Most segments cannot hold the
+// minimum: a segment whose box lies farther from p than the best distance so
+// far is passed over.
 //
 // Passing over is exact. The point that a segment's DistanceTo measures to
 // (an end point, or the foot first + u * along with 0 < along < the length)

@@ -562,7 +562,7 @@ TEST(Polygon3D, HugeAreaAndCentroid) {
   }
 }
 
-// A hole as large as the outer ring leaves no area: the centroid used to
+// A hole as large as the outer ring leaves no area: the centroid would
 // divide by that zero.
 TEST(Polygon3D, CentroidOfZeroAreaThrows) {
   PrecisionGuard guard(3);
@@ -684,8 +684,8 @@ TEST(Polygon3D, UncheckedRings) {
             }),
             "cannot make bounding box of empty polygon");
   EXPECT_EQ(error_of([&] { BBox3D{empty}; }), "cannot make bounding box of empty polygon");
-  // A hole without vertices used to be written from outside its vector; it is
-  // left out.
+  // A hole without vertices has no first vertex to close it with (writing one
+  // would read outside its vector); it is left out.
   const Polygon3D holed(kSquare4, Plane::XY(), 16, {{}, kHole, {}});
   EXPECT_EQ(holed.ToWkt(),
             "POLYGON ((0 0 0, 4 0 0, 4 4 0, 0 4 0, 0 0 0), (1 1 0, 1 3 0, 3 3 0, 3 1 0, 1 1 0))");

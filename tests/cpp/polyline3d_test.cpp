@@ -111,7 +111,7 @@ TEST(Polyline3D, InterpolateWalksRoundedLengths) {
   ExpectPoint(p.Interpolate(0.5), {1, 1, 0}, 1e-3);
 }
 
-// A segment that rounds to length 0 once the precision is lowered used to
+// A segment that rounds to length 0 once the precision is lowered would
 // divide 0 by 0 and hand back a NaN point; it is stepped over.
 TEST(Polyline3D, InterpolateStepsOverSegmentsThatRoundToZero) {
   std::optional<Polyline3D> p;

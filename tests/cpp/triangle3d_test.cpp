@@ -132,8 +132,8 @@ TEST(Triangle3D, Contains) {
 }
 
 // A triangle whose third vertex repeats the first passes Make; its plane
-// cannot be made, which used to make Location and Contains throw "zero length
-// axis v". Like a collinear triangle it now locates no point.
+// cannot be made ("zero length axis v"). Like a collinear triangle it
+// locates no point, and Location and Contains do not throw.
 TEST(Triangle3D, DegenerateTrianglesLocateNothing) {
   PrecisionGuard guard(3);
   const Triangle3D folded = Triangle3D::Make({0, 0, 0}, {1, 1, 1}, {0, 0, 0});

@@ -111,7 +111,7 @@ def test_interpolate_steps_over_a_segment_rounded_to_nothing():
     assert len(polyline) == 4
     k.set_decimal_precision(3)
     # The first segment measures 0 at this precision: a target within the
-    # tolerance of its start used to divide 0 by it.
+    # tolerance of its start must not divide 0 by it.
     for pct in (0.0, 0.0001):
         start = polyline.interpolate(pct)
         assert all(math.isfinite(c) for c in (start.x, start.y, start.z))
