@@ -42,7 +42,6 @@ namespace py = pybind11;
 // What the dispatch can tell of a parameter from its C++ type.
 enum class ParamKind : std::uint8_t {
   unknown,            // only pybind11 can say
-  new_instance,       // the value slot of an instance under construction
   instance,           // a class with pybind11's class caster (value, reference, pointer)
   optional_instance,  // std::optional of such a class
   instances,          // std::vector of such a class
@@ -53,6 +52,12 @@ enum class ParamKind : std::uint8_t {
 struct ParamType {
   ParamKind kind = ParamKind::unknown;
   const std::type_info* cls = nullptr;  // the class of the instance kinds
+};
+
+// The function attribute that records the parameter types of the overload
+// that pybind11 builds with it, if its C++ signature tells them.
+struct overload_params {
+  std::optional<std::span<const ParamType>> types;
 };
 
 namespace record {
@@ -66,7 +71,6 @@ constexpr bool is_number = std::is_same_v<T, double> || std::is_same_v<T, float>
 template <class Arg>
 constexpr ParamType param_type() {
   using T = std::remove_cvref_t<std::remove_pointer_t<std::remove_reference_t<Arg>>>;
-  if constexpr (std::is_same_v<T, py::detail::value_and_holder>) return {ParamKind::new_instance};
   if constexpr (is_number<T>) return {ParamKind::number};
   if constexpr (is_class<T>) return {ParamKind::instance, &typeid(T)};
   if constexpr (requires { typename T::value_type; }) {
@@ -81,16 +85,13 @@ constexpr ParamType param_type() {
   return {};
 }
 
-// The function attribute that records the parameters of the overload that
-// pybind11 builds with it, and the one for an overload whose parameters
-// cannot be told (a generic lambda), which pybind11 dispatches alone.
-template <class... Args>
-struct params {};
-struct unknown {};
-
 // The parameters of the function that pybind11 makes of a function, a member
 // function (the instance first) or a lambda (function pointer conversions
 // let noexcept ones deduce too).
+template <class... Args>
+struct params {
+  static constexpr std::array<ParamType, sizeof...(Args)> types{param_type<Args>()...};
+};
 template <class R, class... A>
 params<A...> args_of(R (*)(A...));
 template <class R, class C, class... A>
@@ -102,20 +103,16 @@ params<A...> without_first(params<C, A...>);
 template <class F>
 auto args_of(const F&) -> decltype(without_first(args_of(&F::operator())));
 
+// Overloads whose parameters cannot be told are left to pybind11 alone.
 template <class F>
-auto of() {
+overload_params of() {
   if constexpr (requires(const F& f) { args_of(f); }) {
-    return decltype(args_of(std::declval<const F&>())){};
-  } else {
-    return unknown{};
+    return {decltype(args_of(std::declval<const F&>()))::types};
   }
+  return {};
 }
 
 }  // namespace record
-
-// Remembers the parameter types of the overloads whose call step is `impl`.
-void record_overload(py::handle (*impl)(py::detail::function_call&),
-                     std::span<const ParamType> types);
 
 // pybind11's class_ or module_ whose def and def_static, constructors
 // included, also record each overload's parameter types.
@@ -150,6 +147,10 @@ template <class T>
 using class_ = recording<py::class_<T>>;
 using module_ = recording<py::module_>;
 
+// Remembers the parameter types of the overloads whose call step is `impl`.
+void record_overload(py::handle (*impl)(py::detail::function_call&),
+                     std::span<const ParamType> types);
+
 // Installs the front end on every overloaded function of the module and of
 // its classes; called once, after every registration function has run.
 void dispatch_overloads_directly(py::module_& m);
@@ -160,20 +161,10 @@ std::size_t direct_calls();
 
 }  // namespace kelvra::python
 
-namespace pybind11::detail {
-
-template <class... Args>
-struct process_attribute<kelvra::python::record::params<Args...>>
-    : process_attribute_default<kelvra::python::record::params<Args...>> {
-  static void init(const kelvra::python::record::params<Args...>&, function_record* rec) {
-    static constexpr std::array<kelvra::python::ParamType, sizeof...(Args)> types{
-        kelvra::python::record::param_type<Args>()...};
-    kelvra::python::record_overload(rec->impl, types);
+template <>
+struct pybind11::detail::process_attribute<kelvra::python::overload_params>
+    : process_attribute_default<kelvra::python::overload_params> {
+  static void init(const kelvra::python::overload_params& params, function_record* rec) {
+    if (params.types) kelvra::python::record_overload(rec->impl, *params.types);
   }
 };
-
-template <>
-struct process_attribute<kelvra::python::record::unknown>
-    : process_attribute_default<kelvra::python::record::unknown> {};
-
-}  // namespace pybind11::detail
