@@ -30,11 +30,11 @@ constexpr char kTooFewOuter[] =
     "cannot create polygon with less than 3 unique points; points are too close with ";
 
 // Whether the ring turns the way `turns` (are_ccw or are_cw) tells, seen
-// from the positive end of its dominant axis. That axis is the one of the
-// normal of the first three vertices, unless the normal fitted to the whole
-// ring has another: when the first three lie close together their normal
-// tilts with their rounding, and near a tie between two axes whose ends see
-// the ring turn opposite ways a written ring would read back refused.
+// from the positive end of the dominant axis of the normal of its first three
+// vertices or, failing that, of the normal fitted to the whole ring. When the
+// first three lie close together their normal tilts with their rounding, and
+// near a tie between two axes whose ends see the ring turn opposite ways a
+// written ring would read back refused.
 bool turns_seen_from_its_axis(const Ring& ring, bool (*turns)(const Ring&, std::optional<Plane>)) {
   if (turns(ring, std::nullopt)) return true;
   const std::optional<Plane> facing = plane_fit::facing_world_plane(ring);
