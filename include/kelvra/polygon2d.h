@@ -106,7 +106,7 @@ class Polygon2D {
   };
 
   // Make's: takes the cleaned rings and their total signed area, and measures
-  // the box at the calling thread's precision.
+  // the box and the edges at the calling thread's precision.
   Polygon2D(std::vector<Point2D>&& outer, double perimeter,
             std::vector<std::vector<Point2D>>&& holes, double area);
 
