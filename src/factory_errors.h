@@ -1,6 +1,6 @@
-// Internal: the validating factories' errors that the lines, rays, segments,
-// polylines and polygons of both dimensions share. Both name the current
-// DECIMAL_PRECISION.
+// Internal: the validating factories' errors that the lines, rays and
+// segments of both dimensions and the 2D polyline and polygon share. Both name
+// the current DECIMAL_PRECISION.
 #pragma once
 
 #include <stdexcept>
