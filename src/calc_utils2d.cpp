@@ -401,23 +401,17 @@ std::vector<std::size_t> monotone_chain(const std::vector<HullVertex2D>& unsorte
   const auto keeps = [&](const HullVertex2D& a, const HullVertex2D& b, const HullVertex2D& c) {
     const Verdict verdict = judge(a, b, c);
     if (verdict != Verdict::kUnsure) return verdict == Verdict::kKeep;
-    switch (off_turn(a, b, c, eps)) {
-      case OffTurn::kRight:
-        return false;
-      case OffTurn::kBeyond:
-        return true;
-      case OffTurn::kStraight:
-        break;
-      case OffTurn::kBetween:
-        // On the segment from a to c exactly: no corner of the exact hull.
-        if (turn_sign(a, b, c) <= 0) return false;
-        break;
-    }
+    const OffTurn where = off_turn(a, b, c, eps);
+    if (where == OffTurn::kRight) return false;
+    if (where == OffTurn::kBeyond) return true;
+    // On the segment from a to c exactly: no corner of the exact hull.
+    if (where == OffTurn::kBetween && turn_sign(a, b, c) <= 0) return false;
     if (firm.empty()) {
       dropped.push_back(position(b));
       return false;
     }
-    return firm[position(b)] && turn_sign(a, b, c) > 0;
+    // A kBetween point here turns left exactly; a kStraight one does not and goes.
+    return where == OffTurn::kBetween && firm[position(b)];
   };
 
   ChainWalk walk = walk_chain(vertices, keeps);
