@@ -243,18 +243,21 @@ constexpr double kUnitRoundoff = 0x1p-53;
 constexpr double kTurnErrorBound = (3.0 + 16.0 * kUnitRoundoff) * kUnitRoundoff;
 constexpr double kTurnFilterFloor = 0x1p-900;
 
-// +1 or -1 where the floating-point (b - a) x (c - a) lies farther from 0
-// than its rounding error can reach (a bound that holds while no product
-// leaves the normal range of double), so that its sign is the exact one; 0
-// where it cannot tell.
-int filtered_turn_sign(const HullVertex2D& a, const HullVertex2D& b, const HullVertex2D& c) {
-  const TurnEdges e = edges_of_turn(a, b, c, 1.0);
-  const double t1 = e.bu * e.cv, t2 = e.bv * e.cu;
+// +1 or -1 where the floating-point (b - a) x (c - a) = t1 - t2, from its
+// two rounded products, lies farther from 0 than its rounding error can reach
+// (a bound that holds while no product leaves the normal range of double), so
+// that its sign is the exact one; 0 where it cannot tell.
+int sign_beyond_rounding(double t1, double t2) {
   const double magnitude = std::fabs(t1) + std::fabs(t2);
   if (!(magnitude >= kTurnFilterFloor)) return 0;  // underflow, overflow or NaN
   const double d = t1 - t2;
   const double bound = kTurnErrorBound * magnitude;
   return (d > bound) - (d < -bound);
+}
+
+int filtered_turn_sign(const HullVertex2D& a, const HullVertex2D& b, const HullVertex2D& c) {
+  const TurnEdges e = edges_of_turn(a, b, c, 1.0);
+  return sign_beyond_rounding(e.bu * e.cv, e.bv * e.cu);
 }
 
 // Sign of (b - a) x (c - a), without rounding error.
@@ -398,23 +401,17 @@ std::vector<std::size_t> monotone_chain(const std::vector<HullVertex2D>& unsorte
   const auto keeps = [&](const HullVertex2D& a, const HullVertex2D& b, const HullVertex2D& c) {
     const Verdict verdict = judge(a, b, c);
     if (verdict != Verdict::kUnsure) return verdict == Verdict::kKeep;
-    switch (off_turn(a, b, c, eps)) {
-      case OffTurn::kRight:
-        return false;
-      case OffTurn::kBeyond:
-        return true;
-      case OffTurn::kStraight:
-        break;
-      case OffTurn::kBetween:
-        // On the segment from a to c exactly: no corner of the exact hull.
-        if (turn_sign(a, b, c) <= 0) return false;
-        break;
-    }
+    const OffTurn where = off_turn(a, b, c, eps);
+    if (where == OffTurn::kRight) return false;
+    if (where == OffTurn::kBeyond) return true;
+    // On the segment from a to c exactly: no corner of the exact hull.
+    if (where == OffTurn::kBetween && turn_sign(a, b, c) <= 0) return false;
     if (firm.empty()) {
       dropped.push_back(position(b));
       return false;
     }
-    return firm[position(b)] && turn_sign(a, b, c) > 0;
+    // A kBetween point here turns left exactly; a kStraight one does not and goes.
+    return where == OffTurn::kBetween && firm[position(b)];
   };
 
   ChainWalk walk = walk_chain(vertices, keeps);
@@ -468,10 +465,7 @@ std::vector<std::size_t> convex_hull_of_vertices(const std::vector<HullVertex2D>
     const double d = t1 - t2;
     if (std::isfinite(d)) {
       if (compare(d, 0.0, eps) == 1) return Verdict::kKeep;
-      // Clearly a right turn, as filtered_turn_sign tells it.
-      const double magnitude = std::fabs(t1) + std::fabs(t2);
-      return d < -kTurnErrorBound * magnitude && magnitude >= kTurnFilterFloor ? Verdict::kDrop
-                                                                               : Verdict::kUnsure;
+      return sign_beyond_rounding(t1, t2) < 0 ? Verdict::kDrop : Verdict::kUnsure;
     }
     // Past the range of double (coordinates near 1e154 and beyond) the cross
     // product is far above any finite tolerance and only its sign counts; a

@@ -5,7 +5,6 @@
 #include <stdexcept>
 
 #include "hull_twins.h"
-#include "kelvra/calc_utils2d.h"
 #include "kelvra/constants.h"
 #include "kelvra/plane.h"
 #include "kelvra/utils.h"

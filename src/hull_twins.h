@@ -1,6 +1,7 @@
 // Internal: what the 2D and 3D convex hulls share: the monotone chain over
 // plain vertices with the tolerant turn test, its error for a non-finite
-// point, and the rule by which convex_hull turns hull indices into points.
+// point, and the rules by which convex_hull and the polygons' ConvexHull turn
+// hull indices into points.
 #pragma once
 
 #include <cstddef>
@@ -28,16 +29,22 @@ std::vector<std::size_t> convex_hull_of_vertices(const std::vector<HullVertex2D>
 // hull's answer to a NaN or infinite coordinate.
 [[noreturn]] void throw_non_finite_point(std::size_t index);
 
+// The points at the hull indices, in hull order.
+template <class Point>
+std::vector<Point> points_at(const std::vector<Point>& points,
+                             const std::vector<std::size_t>& hull) {
+  std::vector<Point> result;
+  result.reserve(hull.size());
+  for (const std::size_t i : hull) result.push_back(points[i]);
+  return result;
+}
+
 // The convex_hull rule shared by 2D and 3D: 3 points or fewer come back as
 // they are; otherwise the points at the hull indices, in hull order.
 template <class Point, class HullIndices>
 std::vector<Point> select_hull_points(const std::vector<Point>& points, HullIndices&& indices_of) {
   if (points.size() <= 3) return points;
-  const std::vector<std::size_t> hull = indices_of(points);
-  std::vector<Point> result;
-  result.reserve(hull.size());
-  for (const std::size_t i : hull) result.push_back(points[i]);
-  return result;
+  return points_at(points, indices_of(points));
 }
 
 }  // namespace kelvra

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "factory_errors.h"
+#include "hull_twins.h"
 #include "kelvra/bbox2d.h"
 #include "kelvra/constants.h"
 #include "kelvra/utils.h"
@@ -285,11 +286,7 @@ bool Polygon2D::Contains(const Point2D& p) const {
   return on_boundary || total.tolerant != 0 || total.exact != 0;
 }
 
-Polygon2D Polygon2D::ConvexHull() {
-  std::vector<Point2D> hull;
-  for (const std::size_t i : convex_hull_indices(outer_)) hull.push_back(outer_[i]);
-  return Make(hull);
-}
+Polygon2D Polygon2D::ConvexHull() { return Make(points_at(outer_, convex_hull_indices(outer_))); }
 
 bool Polygon2D::AlmostEquals(const Polygon2D& other, double tolerance) const {
   return shape_twins::same_rings(outer_, holes_, other.outer_, other.holes_, tolerance);

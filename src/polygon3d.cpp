@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "hull_twins.h"
 #include "kelvra/bbox3d.h"
 #include "kelvra/calc_utils3d.h"
 #include "kelvra/constants.h"
@@ -247,11 +248,7 @@ bool Polygon3D::Contains(const Point3D& p) const {
 // coplanarity test, which is of the unnormalised products and refuses large
 // rings that Make accepted.
 Polygon3D Polygon3D::ConvexHull() {
-  Ring hull;
-  for (const std::size_t i : convex_hull_indices(outer_, plane_.normal())) {
-    hull.push_back(outer_[i]);
-  }
-  return Make(hull);
+  return Make(points_at(outer_, convex_hull_indices(outer_, plane_.normal())));
 }
 
 bool Polygon3D::AlmostEquals(const Polygon3D& other, double tolerance) const {

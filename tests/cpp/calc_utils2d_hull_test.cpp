@@ -74,8 +74,9 @@ TEST(ConvexHullIndices, KnownHulls) {
 
 // The tolerance drops a point only where it lies between the points kept on
 // either side. Sorting by x scrambles a near-vertical side, and there the
-// tolerant test alone dropped corners beyond their neighbours; an inner point
-// within the tolerance of a short edge dropped the corner it does not cover.
+// tolerant test alone would drop corners beyond their neighbours; an inner
+// point within the tolerance of a short edge would drop the corner it does
+// not cover.
 TEST(ConvexHull, CornersOutsideTheToleranceStay) {
   const double s = 0x1p600;  // exact scale past the range of the cross products
   const struct {
