@@ -243,8 +243,8 @@ bool Polygon3D::Contains(const Point3D& p) const {
   return flattened(plane_, outer_, holes_).Contains(plane_.ProjectInto(p));
 }
 
-// The hull is taken in the world plane of the polygon's own normal, the one
-// its orientation was checked in, so Make accepts it; and it skips the hull's
+// The hull is taken in the world plane of the polygon's own normal, the first
+// one Make checks orientation in, so Make accepts it; and it skips the hull's
 // coplanarity test, which is of the unnormalised products and refuses large
 // rings that Make accepted.
 Polygon3D Polygon3D::ConvexHull() {
