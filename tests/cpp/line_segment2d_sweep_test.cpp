@@ -86,12 +86,20 @@ void expect_same_as_all_pairs(const Segments& s) {
   }
 }
 
-void expect_points(const std::vector<Point2D>& got, const std::vector<Point2D>& want) {
+// The points in order, each coordinate checked by same(got, want).
+template <class Same>
+void expect_points(const std::vector<Point2D>& got, const std::vector<Point2D>& want, Same&& same) {
   ASSERT_EQ(got.size(), want.size());
   for (std::size_t i = 0; i < got.size(); ++i) {
-    EXPECT_NEAR(got[i].x(), want[i].x(), 1e-9) << i;
-    EXPECT_NEAR(got[i].y(), want[i].y(), 1e-9) << i;
+    SCOPED_TRACE(i);
+    same(got[i].x(), want[i].x());
+    same(got[i].y(), want[i].y());
   }
+}
+
+// Within 1e-9, for coordinates of ordinary size.
+void expect_points(const std::vector<Point2D>& got, const std::vector<Point2D>& want) {
+  expect_points(got, want, [](double g, double w) { EXPECT_NEAR(g, w, 1e-9); });
 }
 
 struct SweepCase {
@@ -678,12 +686,9 @@ TEST(SegmentSweep, HugeCoordinates) {
   for (const SweepCase& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(has_intersections(c.segments), c.has);
-    const std::vector<Point2D> found = find_intersections(c.segments);
-    ASSERT_EQ(found.size(), c.found.size());
-    for (std::size_t i = 0; i < found.size(); ++i) {
-      EXPECT_DOUBLE_EQ(found[i].x(), c.found[i].x());
-      EXPECT_DOUBLE_EQ(found[i].y(), c.found[i].y());
-    }
+    // A fixed slack means nothing at these magnitudes: within 4 ulps.
+    expect_points(find_intersections(c.segments), c.found,
+                  [](double g, double w) { EXPECT_DOUBLE_EQ(g, w); });
     if (c.segments.size() == 2 && c.has) {
       EXPECT_TRUE(c.segments[0].Intersection(c.segments[1]).has_value());
     }
