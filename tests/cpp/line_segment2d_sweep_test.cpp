@@ -86,9 +86,15 @@ void expect_same_as_all_pairs(const Segments& s) {
   }
 }
 
-// The points in order, each coordinate checked by same(got, want).
-template <class Same>
-void expect_points(const std::vector<Point2D>& got, const std::vector<Point2D>& want, Same&& same) {
+// Checks of one coordinate: within 1e-9 for coordinates of ordinary size,
+// within 4 ulps where a fixed slack means nothing.
+using CoordinateCheck = void (*)(double got, double want);
+void near_1e9(double got, double want) { EXPECT_NEAR(got, want, 1e-9); }
+void within_4_ulps(double got, double want) { EXPECT_DOUBLE_EQ(got, want); }
+
+// The points in order, each coordinate checked by `same`.
+void expect_points(const std::vector<Point2D>& got, const std::vector<Point2D>& want,
+                   CoordinateCheck same = near_1e9) {
   ASSERT_EQ(got.size(), want.size());
   for (std::size_t i = 0; i < got.size(); ++i) {
     SCOPED_TRACE(i);
@@ -97,17 +103,19 @@ void expect_points(const std::vector<Point2D>& got, const std::vector<Point2D>& 
   }
 }
 
-// Within 1e-9, for coordinates of ordinary size.
-void expect_points(const std::vector<Point2D>& got, const std::vector<Point2D>& want) {
-  expect_points(got, want, [](double g, double w) { EXPECT_NEAR(g, w, 1e-9); });
-}
-
 struct SweepCase {
   const char* name;
   Segments segments;
   bool has;
   std::vector<Point2D> found;
 };
+
+// What has_intersections and find_intersections give for the case.
+void expect_case(const SweepCase& c, CoordinateCheck same = near_1e9) {
+  SCOPED_TRACE(c.name);
+  EXPECT_EQ(has_intersections(c.segments), c.has);
+  expect_points(find_intersections(c.segments), c.found, same);
+}
 
 TEST(SegmentSweep, TouchingOverlapAndCrossingCases) {
   const SweepCase cases[] = {
@@ -138,11 +146,7 @@ TEST(SegmentSweep, TouchingOverlapAndCrossingCases) {
        true,
        {Point2D(9.5, 0.05)}},
   };
-  for (const SweepCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(has_intersections(c.segments), c.has);
-    expect_points(find_intersections(c.segments), c.found);
-  }
+  for (const SweepCase& c : cases) expect_case(c);
 }
 
 TEST(SegmentSweep, ThreeSegmentsThroughOnePointMakeOneRecord) {
@@ -684,13 +688,9 @@ TEST(SegmentSweep, HugeCoordinates) {
        {Point2D(2e300, 0)}},
   };
   for (const SweepCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(has_intersections(c.segments), c.has);
-    // A fixed slack means nothing at these magnitudes: within 4 ulps.
-    expect_points(find_intersections(c.segments), c.found,
-                  [](double g, double w) { EXPECT_DOUBLE_EQ(g, w); });
+    expect_case(c, within_4_ulps);
     if (c.segments.size() == 2 && c.has) {
-      EXPECT_TRUE(c.segments[0].Intersection(c.segments[1]).has_value());
+      EXPECT_TRUE(c.segments[0].Intersection(c.segments[1]).has_value()) << c.name;
     }
   }
 }
