@@ -1,11 +1,9 @@
 #include "kelvra/line2d.h"
 
-#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
 #include <optional>
-#include <utility>
 
 #include "kelvra/constants.h"
 #include "kelvra/line_segment2d.h"

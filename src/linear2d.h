@@ -8,8 +8,8 @@
 
 namespace kelvra {
 
-// The crossing of `line` with `other`, kept only when accept(sc, tc) holds:
-// how rays and segments narrow a line crossing to their own extent.
+// The crossing of `line` with `other`, kept only when accept(sc, tc) holds
+// (sc along `line`, tc along `other`).
 template <class Accept>
 PointIntersection2D filtered_intersection(const Line2D& line, const Line2D& other,
                                           Accept&& accept) {

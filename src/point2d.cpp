@@ -18,15 +18,7 @@
 
 namespace kelvra {
 
-double Point2D::DistanceTo(const Point2D& other) const {
-  const double dx = other.x_ - x_;
-  const double dy = other.y_ - y_;
-  const double squared = dx * dx + dy * dy;
-  if (std::isinf(squared)) [[unlikely]] {
-    return wide_range::length_past_squares(dx, dy);
-  }
-  return std::sqrt(squared);
-}
+double Point2D::DistanceTo(const Point2D& other) const { return (other - *this).Length(); }
 
 bool Point2D::AlmostEquals(const Point2D& other, double tolerance) const {
   return compare(x_, other.x_, tolerance) == 0 && compare(y_, other.y_, tolerance) == 0;

@@ -164,8 +164,9 @@ AxisScale scale_of(const std::array<Point2D, N>& points) {
   return scale_of(N, [&points](std::size_t i) { return std::pair{points[i].x(), points[i].y()}; });
 }
 
-// The slow paths below are out of line (wide_range.cpp), so that the plain
-// tests and lengths that call them stay small enough to inline.
+// The slow paths of the turn test and of the lengths are out of line
+// (wide_range.cpp), so that the plain forms that call them stay small enough
+// to inline.
 
 // (b - a) x (c - a) of the three points scaled per axis; the plain product
 // (NaN or infinite) when a coordinate is not finite.
@@ -192,10 +193,11 @@ inline std::int8_t side_of_turn(const Point2D& a, const Point2D& b, const Point2
 double length_past_squares(double x, double y);
 double length_past_squares(double x, double y, double z);
 
-// The signed areas of the point units as Wide: the plain value when it is
-// finite (exponent 0), otherwise from the scaled coordinates, so that an area
-// beyond the range of double keeps its sign and the areas of several rings
-// still add up. Errors as signed_area.
+// The signed areas of the point units as Wide (defined beside signed_area in
+// point2d.cpp and plane.cpp): the plain value when it is finite (exponent 0),
+// otherwise from the scaled coordinates, so that an area beyond the range of
+// double keeps its sign and the areas of several rings still add up. Errors
+// as signed_area.
 Wide signed_area_wide(const std::vector<Point2D>& points);
 Wide signed_area_wide(const std::vector<Point3D>& points, std::optional<Plane> plane);
 

@@ -86,11 +86,20 @@ void expect_same_as_all_pairs(const Segments& s) {
   }
 }
 
-void expect_points(const std::vector<Point2D>& got, const std::vector<Point2D>& want) {
+// Checks of one coordinate: within 1e-9 for coordinates of ordinary size,
+// within 4 ulps where a fixed slack means nothing.
+using CoordinateCheck = void (*)(double got, double want);
+void near_1e9(double got, double want) { EXPECT_NEAR(got, want, 1e-9); }
+void within_4_ulps(double got, double want) { EXPECT_DOUBLE_EQ(got, want); }
+
+// The points in order, each coordinate checked by `same`.
+void expect_points(const std::vector<Point2D>& got, const std::vector<Point2D>& want,
+                   CoordinateCheck same = near_1e9) {
   ASSERT_EQ(got.size(), want.size());
   for (std::size_t i = 0; i < got.size(); ++i) {
-    EXPECT_NEAR(got[i].x(), want[i].x(), 1e-9) << i;
-    EXPECT_NEAR(got[i].y(), want[i].y(), 1e-9) << i;
+    SCOPED_TRACE(i);
+    same(got[i].x(), want[i].x());
+    same(got[i].y(), want[i].y());
   }
 }
 
@@ -100,6 +109,13 @@ struct SweepCase {
   bool has;
   std::vector<Point2D> found;
 };
+
+// What has_intersections and find_intersections give for the case.
+void expect_case(const SweepCase& c, CoordinateCheck same = near_1e9) {
+  SCOPED_TRACE(c.name);
+  EXPECT_EQ(has_intersections(c.segments), c.has);
+  expect_points(find_intersections(c.segments), c.found, same);
+}
 
 TEST(SegmentSweep, TouchingOverlapAndCrossingCases) {
   const SweepCase cases[] = {
@@ -130,11 +146,7 @@ TEST(SegmentSweep, TouchingOverlapAndCrossingCases) {
        true,
        {Point2D(9.5, 0.05)}},
   };
-  for (const SweepCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(has_intersections(c.segments), c.has);
-    expect_points(find_intersections(c.segments), c.found);
-  }
+  for (const SweepCase& c : cases) expect_case(c);
 }
 
 TEST(SegmentSweep, ThreeSegmentsThroughOnePointMakeOneRecord) {
@@ -676,16 +688,9 @@ TEST(SegmentSweep, HugeCoordinates) {
        {Point2D(2e300, 0)}},
   };
   for (const SweepCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(has_intersections(c.segments), c.has);
-    const std::vector<Point2D> found = find_intersections(c.segments);
-    ASSERT_EQ(found.size(), c.found.size());
-    for (std::size_t i = 0; i < found.size(); ++i) {
-      EXPECT_DOUBLE_EQ(found[i].x(), c.found[i].x());
-      EXPECT_DOUBLE_EQ(found[i].y(), c.found[i].y());
-    }
+    expect_case(c, within_4_ulps);
     if (c.segments.size() == 2 && c.has) {
-      EXPECT_TRUE(c.segments[0].Intersection(c.segments[1]).has_value());
+      EXPECT_TRUE(c.segments[0].Intersection(c.segments[1]).has_value()) << c.name;
     }
   }
 }
