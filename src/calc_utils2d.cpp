@@ -15,6 +15,7 @@
 #include "kelvra/utils.h"
 #include "log_sites.h"
 #include "sweep_search.h"
+#include "wide_range.h"
 
 namespace kelvra {
 
@@ -501,8 +502,7 @@ std::int8_t compare_points(const Point2D& a, const Point2D& b, double eps) {
 }
 
 bool event_before(const Event2D& a, const Event2D& b, double eps) {
-  if (const std::int8_t c = compare(a.point.x(), b.point.x(), eps); c != 0) return c == -1;
-  if (const std::int8_t c = compare(a.point.y(), b.point.y(), eps); c != 0) return c == -1;
+  if (const std::int8_t c = compare_points(a.point, b.point, eps); c != 0) return c == -1;
   return static_cast<std::int32_t>(a.type) < static_cast<std::int32_t>(b.type);
 }
 
@@ -621,10 +621,9 @@ bool segment_below(const SweptSegment& a, std::size_t ia, const SweptSegment& b,
 
 template <class T>
 void require_finite(const T& segments) {
-  const auto finite = [](const Point2D& p) { return std::isfinite(p.x()) && std::isfinite(p.y()); };
   for (std::size_t i = 0; i < segments.size(); ++i) {
     const LineSegment2D s = segments[i];
-    if (!finite(s.First()) || !finite(s.Last())) {
+    if (!wide_range::finite(s.First()) || !wide_range::finite(s.Last())) {
       throw std::invalid_argument("non-finite coordinate in segment " + std::to_string(i));
     }
   }
