@@ -4,11 +4,10 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <map>
 #include <random>
-#include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "kelvra/point2d.h"
 
 namespace {
@@ -54,37 +53,23 @@ void BM_SortByXY(benchmark::State& state) {
 }
 BENCHMARK(BM_SortByXY)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Keeps the per-iteration real time of every run for the ratio line.
-class RecordingReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-        times[run.run_name.function_name] = run.GetAdjustedRealTime();
-      }
-    }
-  }
-  std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   random_points();  // built before any timing
-  RecordingReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  kelvra::bench::TimeCollector collector;
+  benchmark::RunSpecifiedBenchmarks(&collector);
   benchmark::Shutdown();
 
-  const auto hull = reporter.times.find("BM_ConvexHull");
-  const auto sort = reporter.times.find("BM_SortByXY");
-  if (hull != reporter.times.end() && sort != reporter.times.end()) {
-    std::printf(
-        "convex_hull of %d points: %.2f ms; std::sort by (x, y): %.2f ms; ratio %.2f"
-        " (target: at most 2)\n",
-        kPoints, hull->second, sort->second, hull->second / sort->second);
+  const double hull = collector.time("BM_ConvexHull");
+  const double sort = collector.time("BM_SortByXY");
+  if (hull > 0 && sort > 0) {
+    std::fprintf(collector.summary(),
+                 "convex_hull of %d points: %.2f ms; std::sort by (x, y): %.2f ms; ratio %.2f"
+                 " (target: at most 2)\n",
+                 kPoints, hull, sort, hull / sort);
   }
   return 0;
 }

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "kelvra/polygon2d.h"
 #include "kelvra/polyline2d.h"
 
@@ -130,27 +131,6 @@ std::string name(const char* what, const Set& set) {
   return std::string("Polygon2D_") + what + "/" + set.name;
 }
 
-// Keeps each run's real time (in ms) by name for the growth lines: the median
-// when the runs are repeated.
-class Collector : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (!run.aggregate_name.empty() && run.aggregate_name != "median") continue;
-      times_[run.run_name.str()] =
-          run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e3;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  double ms(const std::string& name) const {
-    const auto it = times_.find(name);
-    return it == times_.end() ? -1.0 : it->second;
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -176,16 +156,17 @@ int main(int argc, char** argv) {
       ->Unit(benchmark::kMicrosecond);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  Collector collector;
+  kelvra::bench::TimeCollector collector;
   benchmark::RunSpecifiedBenchmarks(&collector);
   benchmark::Shutdown();
   for (const Set& set : kSets) {
-    const double small = collector.ms(name("IsSimple", set) + "/10000/real_time");
-    const double large = collector.ms(name("IsSimple", set) + "/100000/real_time");
+    const double small = collector.time(name("IsSimple", set) + "/10000");
+    const double large = collector.time(name("IsSimple", set) + "/100000");
     if (small <= 0 || large <= 0) continue;
     const double growth = large / small;
-    std::printf("IsSimple %-7s 10,000 -> 100,000 vertices: x%.1f (<= 15: %s)\n", set.name, growth,
-                growth <= 15 ? "met" : "MISSED");
+    std::fprintf(collector.summary(),
+                 "IsSimple %-7s 10,000 -> 100,000 vertices: x%.1f (<= 15: %s)\n", set.name, growth,
+                 growth <= 15 ? "met" : "MISSED");
   }
   return 0;
 }

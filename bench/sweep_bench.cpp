@@ -7,8 +7,11 @@
 //               where has_intersections has to sweep everything.
 // The all-pairs references use the same pair tests (intersect for the test,
 // LineSegment2D::Intersection for the search, shared end points skipped).
-// They cost n^2 / 2 pair tests, so at n = 100,000 they are not run: their
-// time is estimated from n = 10,000 by the n^2 growth and marked as such.
+// The search, and the test where no pair meets (disjoint), cost n^2 / 2 pair
+// tests, so at n = 100,000 they are not run: their time is estimated from
+// n = 10,000 by the n^2 growth and marked as such. Elsewhere the test stops
+// at its first hit, which no growth law predicts, so it is measured at every
+// n.
 // After the runs it prints the times, the ratios and, against all pairs, how
 // many crossings the search missed: on these sets and on flat ones (x in
 // [0, 100], heights spread over a few eps, where the heights of most segments
@@ -52,10 +55,17 @@ using kelvra::Point2D;
 
 constexpr double kSide = 1000.0;
 constexpr int kSizes[] = {1'000, 10'000, 100'000};
-constexpr int kAllPairsLimit = 10'000;  // largest n the all-pairs search runs on
+constexpr int kAllPairsLimit = 10'000;  // largest n an all-pairs run testing every pair runs on
 
 enum class Kind { kSparse, kDense, kDisjoint };
 constexpr Kind kKinds[] = {Kind::kSparse, Kind::kDense, Kind::kDisjoint};
+
+// Whether the all-pairs reference of `what` tests every pair of the set, so
+// that its time grows as n^2: the search always, the test only where no pair
+// meets.
+bool tests_every_pair(const char* what, Kind kind) {
+  return std::strcmp(what, "all_pairs_find") == 0 || kind == Kind::kDisjoint;
+}
 
 const char* name_of(Kind kind) {
   switch (kind) {
@@ -184,7 +194,7 @@ std::vector<LineSegment2D> flat_segments(int n) {
 // One line: the places found, the pairs that cross inside both segments and
 // those touching within the tolerance beyond an end, each with how many of
 // them no record of the search lists.
-void print_accuracy(const char* name, const std::vector<LineSegment2D>& s) {
+void print_accuracy(std::FILE* out, const char* name, const std::vector<LineSegment2D>& s) {
   const std::vector<kelvra::IntersectionEvent2D> found = kelvra::find_intersections_impl(s);
   std::set<std::pair<std::size_t, std::size_t>> recorded;
   for (const kelvra::IntersectionEvent2D& r : found) {
@@ -206,10 +216,10 @@ void print_accuracy(const char* name, const std::vector<LineSegment2D>& s) {
       (is_inner ? inner_missed : at_ends_missed) += missed ? 1 : 0;
     }
   }
-  std::printf(
-      "  %-8s %6zu: %zu places; crossings inside both segments: %zu, missed %zu; "
-      "touching within the tolerance beyond an end: %zu, missed %zu\n",
-      name, s.size(), found.size(), inner, inner_missed, at_ends, at_ends_missed);
+  std::fprintf(out,
+               "  %-8s %6zu: %zu places; crossings inside both segments: %zu, missed %zu; "
+               "touching within the tolerance beyond an end: %zu, missed %zu\n",
+               name, s.size(), found.size(), inner, inner_missed, at_ends, at_ends_missed);
 }
 
 // ---- Sets from another program, for a side-by-side comparison ----
@@ -271,12 +281,13 @@ void register_all() {
           state.counters["crossings"] = static_cast<double>(found);
         });
       }
-      if (n > kAllPairsLimit) continue;
-      add(key("all_pairs_has", kind, n).c_str(), [kind, n](benchmark::State& state) {
-        const auto& s = segments_of(kind, n);
-        for (auto _ : state) benchmark::DoNotOptimize(all_pairs_has(s));
-      });
-      if (kind != Kind::kDisjoint) {
+      if (n <= kAllPairsLimit || !tests_every_pair("all_pairs_has", kind)) {
+        add(key("all_pairs_has", kind, n).c_str(), [kind, n](benchmark::State& state) {
+          const auto& s = segments_of(kind, n);
+          for (auto _ : state) benchmark::DoNotOptimize(all_pairs_has(s));
+        });
+      }
+      if (n <= kAllPairsLimit && kind != Kind::kDisjoint) {
         add(key("all_pairs_find", kind, n).c_str(), [kind, n](benchmark::State& state) {
           const auto& s = segments_of(kind, n);
           std::size_t found = 0;
@@ -300,11 +311,12 @@ std::optional<double> measured(const Collector& c, const std::string& name) {
   return ms;
 }
 
-// All pairs at n: measured, or estimated by n^2 growth from a measured run at
-// kAllPairsLimit (then `estimated` is set).
+// All pairs at n: measured where it runs, or, where it tests every pair,
+// estimated by n^2 growth from a measured run at kAllPairsLimit (then
+// `estimated` is set).
 std::optional<double> all_pairs_time(const Collector& c, const char* what, Kind kind, int n,
                                      bool* estimated) {
-  *estimated = n > kAllPairsLimit;
+  *estimated = n > kAllPairsLimit && tests_every_pair(what, kind);
   if (!*estimated) return measured(c, key(what, kind, n));
   const std::optional<double> base = measured(c, key(what, kind, kAllPairsLimit));
   if (!base) return std::nullopt;
@@ -324,6 +336,7 @@ std::optional<double> ratio_of(const Collector& c, const std::string& later,
 // One row per sweep run that was measured; the all-pairs columns show "-"
 // where the reference did not run.
 void print_speedups(const Collector& c) {
+  std::FILE* out = c.summary();
   bool header = false;
   for (const char* what : {"find_intersections", "has_intersections"}) {
     const std::string reference = std::string("all_pairs_") + (what[0] == 'f' ? "find" : "has");
@@ -333,12 +346,12 @@ void print_speedups(const Collector& c) {
         const std::optional<double> sweep = measured(c, key(what, kind, n));
         if (!sweep) continue;
         if (!header) {
-          std::printf(
-              "\nSummary (real time per call, ms; all-pairs at n > %d estimated by n^2, "
-              "marked ~):\n",
-              kAllPairsLimit);
-          std::printf("%-22s %-9s %8s %12s %13s %10s\n", "function", "set", "n", "sweep",
-                      "all pairs", "speed-up");
+          std::fprintf(out,
+                       "\nSummary (real time per call, ms; all pairs at n > %d estimated by n^2 "
+                       "where every pair is tested, marked ~):\n",
+                       kAllPairsLimit);
+          std::fprintf(out, "%-22s %-9s %8s %12s %13s %10s\n", "function", "set", "n", "sweep",
+                       "all pairs", "speed-up");
           header = true;
         }
         bool estimated = false;
@@ -346,18 +359,19 @@ void print_speedups(const Collector& c) {
             has_reference ? all_pairs_time(c, reference.c_str(), kind, n, &estimated)
                           : std::nullopt;
         if (!pairs) {
-          std::printf("%-22s %-9s %8d %12.3f %13s %10s\n", what, name_of(kind), n, *sweep, "-",
-                      "-");
+          std::fprintf(out, "%-22s %-9s %8d %12.3f %13s %10s\n", what, name_of(kind), n, *sweep,
+                       "-", "-");
           continue;
         }
-        std::printf("%-22s %-9s %8d %12.3f %s%12.3f %9.1fx\n", what, name_of(kind), n, *sweep,
-                    estimated ? "~" : " ", *pairs, *pairs / *sweep);
+        std::fprintf(out, "%-22s %-9s %8d %12.3f %s%12.3f %9.1fx\n", what, name_of(kind), n, *sweep,
+                     estimated ? "~" : " ", *pairs, *pairs / *sweep);
       }
     }
   }
 }
 
 void print_growth(const Collector& c) {
+  std::FILE* out = c.summary();
   bool header = false;
   for (const char* what : {"find_intersections", "has_intersections"}) {
     for (const Kind kind : kKinds) {
@@ -365,33 +379,34 @@ void print_growth(const Collector& c) {
           ratio_of(c, key(what, kind, 100'000), key(what, kind, 10'000));
       if (!growth) continue;
       if (!header) {
-        std::printf(
-            "\nGrowth of the sweep from n = 10,000 to 100,000 (n log n would give about "
-            "12.5):\n");
+        std::fprintf(out,
+                     "\nGrowth of the sweep from n = 10,000 to 100,000 (n log n would give about "
+                     "12.5):\n");
         header = true;
       }
-      std::printf("  %-20s %-9s x%.1f\n", what, name_of(kind), *growth);
+      std::fprintf(out, "  %-20s %-9s x%.1f\n", what, name_of(kind), *growth);
     }
   }
 }
 
 void print_targets(const Collector& c) {
+  std::FILE* out = c.summary();
   const std::optional<double> speedup = ratio_of(c, key("all_pairs_find", Kind::kSparse, 10'000),
                                                  key("find_intersections", Kind::kSparse, 10'000));
   const std::optional<double> growth =
       ratio_of(c, key("find_intersections", Kind::kSparse, 100'000),
                key("find_intersections", Kind::kSparse, 10'000));
   if (!speedup && !growth) return;
-  std::printf("\nTargets:");
+  std::fprintf(out, "\nTargets:");
   if (speedup) {
-    std::printf(" find_intersections sparse n = 10,000 vs all pairs: %.1fx (>= 20: %s)%s", *speedup,
-                *speedup >= 20 ? "met" : "MISSED", growth ? ";" : "");
+    std::fprintf(out, " find_intersections sparse n = 10,000 vs all pairs: %.1fx (>= 20: %s)%s",
+                 *speedup, *speedup >= 20 ? "met" : "MISSED", growth ? ";" : "");
   }
   if (growth) {
-    std::printf(" 10,000 -> 100,000 sparse: x%.1f (<= 15: %s)", *growth,
-                *growth <= 15 ? "met" : "MISSED");
+    std::fprintf(out, " 10,000 -> 100,000 sparse: x%.1f (<= 15: %s)", *growth,
+                 *growth <= 15 ? "met" : "MISSED");
   }
-  std::printf("\n");
+  std::fprintf(out, "\n");
 }
 
 // Every pair that the pair test says crosses inside both segments must be in
@@ -399,31 +414,35 @@ void print_targets(const Collector& c) {
 // [0, 1]) the tolerance decides touching. A set is checked when the search
 // ran on it.
 void print_accuracy_of_sets(const Collector& c) {
+  std::FILE* out = c.summary();
   bool header = false;
   for (const Kind kind : {Kind::kSparse, Kind::kDense}) {
     for (const int n : kSizes) {
       if (n > kAllPairsLimit || !measured(c, key("find_intersections", kind, n))) continue;
       if (!header) {
-        std::printf("\nPairs of all pairs (n <= %d) found by find_intersections (precision %d):\n",
-                    kAllPairsLimit, static_cast<int>(kelvra::DECIMAL_PRECISION));
+        std::fprintf(out,
+                     "\nPairs of all pairs (n <= %d) found by find_intersections (precision %d):\n",
+                     kAllPairsLimit, static_cast<int>(kelvra::DECIMAL_PRECISION));
         header = true;
       }
-      print_accuracy(name_of(kind), segments_of(kind, n));
+      print_accuracy(out, name_of(kind), segments_of(kind, n));
     }
   }
 }
 
 // The flat sets belong to no timed run: they are checked on a run of every
-// benchmark, that is without a filter.
-void print_accuracy_of_flat_sets() {
+// benchmark, that is without a filter, and not when the runs are only listed.
+void print_accuracy_of_flat_sets(const Collector& c) {
+  if (!c.ran()) return;
   const std::string filter = benchmark::GetBenchmarkFilter();
   if (!(filter.empty() || filter == "." || filter == "all")) return;
-  std::printf("\nFlat sets (x in [0, 100], heights over 4 eps):\n");
+  std::FILE* out = c.summary();
+  std::fprintf(out, "\nFlat sets (x in [0, 100], heights over 4 eps):\n");
   const int saved = kelvra::DECIMAL_PRECISION;
   for (const int precision : {3, 6}) {
     kelvra::DECIMAL_PRECISION = precision;
     for (const int n : {100, 1'000}) {
-      print_accuracy(("flat p" + std::to_string(precision)).c_str(), flat_segments(n));
+      print_accuracy(out, ("flat p" + std::to_string(precision)).c_str(), flat_segments(n));
     }
   }
   kelvra::DECIMAL_PRECISION = saved;
@@ -434,7 +453,7 @@ void print_summary(const Collector& c) {
   print_growth(c);
   print_targets(c);
   print_accuracy_of_sets(c);
-  print_accuracy_of_flat_sets();
+  print_accuracy_of_flat_sets(c);
 }
 
 }  // namespace

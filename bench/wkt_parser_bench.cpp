@@ -103,9 +103,14 @@ const std::vector<std::string>& records() {
   return all;
 }
 
+std::filesystem::path record_path() {
+  return std::filesystem::temp_directory_path() / "kelvra_wkt_parser_bench.lsv";
+}
+
+// Written at the first use, so that a run without BM_RecordFile writes none.
 const std::string& record_file() {
   static const std::string path = [] {
-    const auto p = std::filesystem::temp_directory_path() / "kelvra_wkt_parser_bench.lsv";
+    const std::filesystem::path p = record_path();
     std::ofstream out(p);
     for (const auto& r : records()) out << r << '\n';
     return p.string();
@@ -172,13 +177,16 @@ BENCHMARK(BM_FromCharsFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   kelvra::bench::TimeCollector collector;
   benchmark::RunSpecifiedBenchmarks(&collector);
-  std::filesystem::remove(record_file());
+  benchmark::Shutdown();
+  std::filesystem::remove(record_path());
   const double floor = collector.time("BM_FromCharsFloor");
   if (floor <= 0) return 0;
-  std::printf("\n%d mixed records (half 2D, half 3D):\n", kRecords);
-  std::printf("%-34s %10s %14s %10s\n", "", "ms", "records/s", "x floor");
+  std::FILE* out = collector.summary();
+  std::fprintf(out, "\n%d mixed records (half 2D, half 3D):\n", kRecords);
+  std::fprintf(out, "%-34s %10s %14s %10s\n", "", "ms", "records/s", "x floor");
   const std::pair<const char*, const char*> rows[] = {
       {"BM_FromWkt", "WktParser::FromWkt, from memory"},
       {"BM_RecordFile", "WktParser Open/Next, from a file"},
@@ -187,8 +195,8 @@ int main(int argc, char** argv) {
   for (const auto& [key, label] : rows) {
     const double ms = collector.time(key);
     if (ms <= 0) continue;
-    std::printf("%-34s %10.1f %14.0f %10.1f\n", label, ms, kRecords / (ms / 1000), ms / floor);
+    std::fprintf(out, "%-34s %10.1f %14.0f %10.1f\n", label, ms, kRecords / (ms / 1000),
+                 ms / floor);
   }
-  benchmark::Shutdown();
   return 0;
 }

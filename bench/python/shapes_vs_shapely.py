@@ -8,6 +8,11 @@ timed is the job itself, the conversion of those Python lists included. Each
 timing is the best of 5 runs; the ratio is _kelvra's time over shapely's
 (below 1.0: _kelvra is faster).
 
+Polygon2D.make and Polygon3D.make measure the area and keep it, so the
+"area (kept by make)" rows time reading that value against shapely computing
+it; the "make + area" rows time make followed by area against shapely's
+constructor followed by its area, both from the same vertex lists.
+
 shapely measures 3D geometries in x and y only, so the 3D rows use shapes
 that lie in a plane z = const, where both libraries give the same answer
 while _kelvra still does its 3D work (plane tests, projection into the
@@ -97,11 +102,19 @@ def kv_segments(segments):
 # ---- rows ---------------------------------------------------------------------
 
 
-def polygon_rows(polygon, polygon_sh, queries_kv, queries_sh):
-    """area, and contains of every query point, for a polygon of either dimension."""
+def polygon_rows(make, vertices, ring, queries_kv, queries_sh):
+    """area, make then area, and contains of every query point, for a polygon of
+    either dimension made by `make` from `vertices` (shapely's from `ring`).
+
+    make measures the area and keeps it, so the area row times a read of that
+    kept value against shapely's computation; the make + area row times the
+    measuring too, from the same vertex objects and coordinate tuples."""
+    polygon, polygon_sh = make(vertices), shapely.Polygon(ring)
     name = f"{type(polygon).__name__}.%s, {len(polygon)} vertices"
     return [
-        (name % "area", polygon.area, lambda: polygon_sh.area),
+        (name % "area (kept by make)", polygon.area, lambda: polygon_sh.area),
+        (name % "make + area", lambda: make(vertices).area(),
+         lambda: shapely.Polygon(ring).area),
         (name % "contains" + f", {len(queries_kv)} points",
          lambda: [polygon.contains(q) for q in queries_kv],
          lambda: [polygon_sh.contains(q) for q in queries_sh]),
@@ -148,8 +161,9 @@ def rows(rng, queries_n):
 
     for n in (64, 1000):
         ring = star(n, rng)
-        polygon = kv.Polygon2D.make([P(*c) for c in ring])
-        out += polygon_rows(polygon, shapely.Polygon(ring), queries_kv, queries_sh)
+        vertices = [P(*c) for c in ring]
+        out += polygon_rows(kv.Polygon2D.make, vertices, ring, queries_kv, queries_sh)
+        polygon = kv.Polygon2D.make(vertices)
         prepared = shapely.Polygon(ring)
         shapely.prepare(prepared)
         out.append((f"  shapely prepared, vectorised contains_xy",
@@ -202,8 +216,7 @@ def rows_3d(rng, queries_n):
     queries_sh = [shapely.Point(q) for q in queries]
     for n in (64, 1000):
         ring = lift(star(n, rng))
-        polygon = kv.Polygon3D.make([Q(*c) for c in ring])
-        out += polygon_rows(polygon, shapely.Polygon(ring), queries_kv, queries_sh)
+        out += polygon_rows(kv.Polygon3D.make, [Q(*c) for c in ring], ring, queries_kv, queries_sh)
 
     chain = lift(walk(1000, rng))
     polyline = kv.Polyline3D.make([Q(*c) for c in chain])

@@ -6,7 +6,10 @@
 namespace kelvra {
 
 // Number of decimals for output rounding and for the default tolerance.
-// Starts at 3 in every thread; any int is accepted.
+// Starts at 3 in every thread; any int is accepted. Point equality compares
+// coordinates with the tolerance, but most other tests compare the quantity
+// they compute, often a cross product (twice a triangle's area) that grows
+// with the square of the lengths, not a distance.
 extern thread_local constinit int DECIMAL_PRECISION;
 
 // Stateless: converts to 10^-DECIMAL_PRECISION of the calling thread at the

@@ -83,9 +83,12 @@ std::ostream& operator<<(std::ostream& os, const LineSegment2D& segment);
 bool intersect(const LineSegment2D& s1, const LineSegment2D& s2);
 
 // Whether two segments that share no end point intersect (the test of
-// intersect), by a sweep that stops at the first such pair. Throws
-// std::invalid_argument for fewer than 2 segments or a NaN or infinite
-// coordinate.
+// intersect), by a sweep that stops at the first such pair. As the tolerance
+// applies to cross products, an end point within eps / length of the other
+// segment's line counts: for segments shorter than 1 this can be true where
+// find_intersections finds nothing, for longer ones false where it finds a
+// touch beyond an end. Throws std::invalid_argument for fewer than 2
+// segments or a NaN or infinite coordinate.
 bool has_intersections(const std::vector<LineSegment2D>& segments);
 
 // The points where segments that share no end point cross in a single point,

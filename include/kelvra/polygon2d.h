@@ -33,7 +33,9 @@ class Polygon2D {
   Polygon2D& operator=(Polygon2D&& other) noexcept = default;
 
   // remove_collinear of the points (repeats are not removed first), then at
-  // least 3 points and a signed area beyond the tolerance. Throws
+  // least 3 points and a signed area beyond the tolerance. Both compare cross
+  // products with the tolerance, so a square of side 0.03 is refused at
+  // precision 3 (0.0009 < 0.001) though its corners lie far apart. Throws
   // std::runtime_error "cannot create polygon with less than 3 unique points;
   // points  are too close with <n> decimals precision" (two blanks) or
   // "cannot create polygon with points in anti clock-wise order". A repeated

@@ -179,6 +179,23 @@ def test_segment_sweep():
     assert str(info.value) == "less than 2 segments provided, cannot check for intersections"
 
 
+@pytest.mark.parametrize(
+    "pair, has, found",
+    [
+        # The first end point lies 0.0032 from the second segment, but its
+        # cross product with that segment (0.3 long) is below the tolerance.
+        ([((0.0614, -0.0449), (-0.2088, 0.0853)), ((0.0718, -0.1568), (0.0526, 0.1426))], True, []),
+        # The second segment, 10 long, stops 0.005 short of the first: within
+        # the tolerance of its fraction, but the cross product is 0.05.
+        ([((0, 0), (10, 0)), ((5, 10), (5, 0.005))], False, ["POINT (5 0)"]),
+    ],
+)
+def test_sweep_test_and_search_measure_the_tolerance_apart(pair, has, found):
+    segments = [seg(*ends) for ends in pair]
+    assert k.has_intersections(segments) is has
+    assert wkts(k.find_intersections(segments)) == found
+
+
 @pytest.mark.parametrize("s", [1e154, 1e300])
 def test_huge_coordinates(s):
     # Products of coordinates overflow near 1e154, the centroid's moments near

@@ -124,6 +124,16 @@ def test_make_refusals(args, message):
     assert str(info.value) == message
 
 
+def test_small_square_meets_the_tolerance_as_a_cross_product():
+    # Corners 30 tolerances apart, but each corner's cross product is 0.0009.
+    small = pts([(0, 0), (0.03, 0), (0.03, 0.03), (0, 0.03)])
+    with pytest.raises(RuntimeError, match="^cannot create polygon with less than 3 unique points"):
+        PG.make(small)
+    assert k.Polyline2D.make(small[:3]).to_wkt() == "LINESTRING (0 0, 0.03 0.03)"
+    k.set_decimal_precision(4)
+    assert PG.make(small).area() == pytest.approx(0.0009)
+
+
 def test_wrong_argument_types():
     square = PG.make(pts(SQUARE))
     calls = [
