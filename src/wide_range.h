@@ -78,6 +78,9 @@ struct AxisScale {
   Point2D operator()(const Point2D& p) const {
     return {std::ldexp(p.x(), -a), std::ldexp(p.y(), -b)};
   }
+  Vector2D operator()(const Vector2D& v) const {
+    return {std::ldexp(v.x(), -a), std::ldexp(v.y(), -b)};
+  }
   Point2D Back(const Point2D& p) const { return {std::ldexp(p.x(), a), std::ldexp(p.y(), b)}; }
   // The tolerance of a cross product or area at this scale.
   double AreaTolerance(double tolerance) const { return std::ldexp(tolerance, -a - b); }
@@ -86,6 +89,7 @@ struct AxisScale {
 // The identity in the place of an AxisScale, for the plain computation.
 struct NoScale {
   const Point2D& operator()(const Point2D& p) const { return p; }
+  const Vector2D& operator()(const Vector2D& v) const { return v; }
   const Point2D& Back(const Point2D& p) const { return p; }
   double AreaTolerance(double tolerance) const { return tolerance; }
 };
