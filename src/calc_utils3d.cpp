@@ -1,5 +1,6 @@
 #include "kelvra/calc_utils3d.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -8,7 +9,9 @@
 #include "kelvra/constants.h"
 #include "kelvra/plane.h"
 #include "kelvra/utils.h"
+#include "line_approach.h"
 #include "log_sites.h"
+#include "wide_range.h"
 #include "world_plane_coords.h"
 
 namespace kelvra {
@@ -17,17 +20,36 @@ namespace kelvra {
 
 namespace {
 
+template <class T>  // Point3D or Vector3D
+bool all_finite(const T& p) {
+  return std::isfinite(p.x()) && std::isfinite(p.y()) && std::isfinite(p.z());
+}
+
 // The dot products of the closest-approach formulas. D = a*c - b*b is of the
 // fourth power of length, so short defining differences count as parallel
 // even at large angles: the tolerance is absolute.
+//
+// The products are computed on u, v and w = p0 - q0 as given; only where one
+// of them or a numerator of the parameters is not finite (coordinates near
+// 1e77 and beyond), again on u, v and w scaled by powers of two of their own,
+// which brings each to a length near 1. The parameters are ratios in which
+// the scales cancel up to a power of two, and the tolerance of D is scaled
+// as D is, so the answers are those of an unbounded exponent range.
 struct Approach {
-  Vector3D u;
-  Vector3D v;
   double a, b, c, d, e, D;
+  int ku = 0, kv = 0, kw = 0;  // u, v and w scaled by 2^-ku, 2^-kv, 2^-kw
 
-  Approach(const Point3D& p0, const Point3D& p1, const Point3D& q0, const Point3D& q1)
-      : u(p1 - p0), v(q1 - q0) {
+  Approach(const Point3D& p0, const Vector3D& u, const Point3D& q0, const Vector3D& v) {
     const Vector3D w = p0 - q0;
+    Multiply(u, v, w);
+    if (Finite() || !all_finite(u) || !all_finite(v) || !all_finite(w)) return;
+    ku = wide_range::exponent_of_largest(std::array{u});
+    kv = wide_range::exponent_of_largest(std::array{v});
+    kw = wide_range::exponent_of_largest(std::array{w});
+    Multiply(u * std::ldexp(1.0, -ku), v * std::ldexp(1.0, -kv), w * std::ldexp(1.0, -kw));
+  }
+
+  void Multiply(const Vector3D& u, const Vector3D& v, const Vector3D& w) {
     a = u.Dot(u);
     b = u.Dot(v);
     c = v.Dot(v);
@@ -35,48 +57,80 @@ struct Approach {
     e = v.Dot(w);
     D = a * c - b * b;
   }
+
+  bool Finite() const {
+    return std::isfinite(D) && std::isfinite(d) && std::isfinite(e) &&
+           std::isfinite(b * e - c * d) && std::isfinite(a * e - b * d);
+  }
+
+  // compare(D, 0, eps) at the scale of the inputs.
+  bool Parallel(double eps) const {
+    return wide_range::compare_to_zero({D, 2 * (ku + kv)}, eps) == 0;
+  }
+
+  double Sc() const { return Back((b * e - c * d) / D, kw - ku); }
+  double Tc() const { return Back((a * e - b * d) / D, kw - kv); }
+
+  // Parallel lines: the parameter on the second line of the point nearest
+  // to p0, from the larger of b and c (as the inputs give them).
+  double ParallelTc() const { return Back(Back(b, ku - kv) > c ? d / b : e / c, kw - kv); }
+
+  static double Back(double value, int exponent) {
+    return exponent == 0 ? value : std::ldexp(value, exponent);
+  }
 };
 
 }  // namespace
 
-void distance_line_to_line(const Point3D& L1_P0, const Point3D& L1_P1, const Point3D& L2_P0,
-                           const Point3D& L2_P1, double& sc, double& tc) {
+void line_approach::distance(const Point3D& p0, const Vector3D& u, const Point3D& q0,
+                             const Vector3D& v, double& sc, double& tc) {
   const double eps = DOUBLE_EPSILON;
-  if (compare((L1_P1 - L1_P0).Length(), 0.0, eps) == 0) {
+  if (compare(u.Length(), 0.0, eps) == 0) {
     throw std::runtime_error("invalid input: L1_P0, L1_P1 makes a zero length line");
   }
-  if (compare((L2_P1 - L2_P0).Length(), 0.0, eps) == 0) {
+  if (compare(v.Length(), 0.0, eps) == 0) {
     throw std::runtime_error("invalid input: L2_P0, L2_P1 makes a zero length line");
   }
-  const Approach q(L1_P0, L1_P1, L2_P0, L2_P1);
-  if (compare(q.D, 0.0, eps) != 0) {
-    sc = (q.b * q.e - q.c * q.d) / q.D;
-    tc = (q.a * q.e - q.b * q.d) / q.D;
+  const Approach q(p0, u, q0, v);
+  if (!q.Parallel(eps)) {
+    sc = q.Sc();
+    tc = q.Tc();
   } else {
-    // Parallel: pair L1_P0 with a point of the second line.
+    // Parallel: pair p0 with a point of the second line.
     sc = 0.0;
-    tc = q.b > q.c ? q.d / q.b : q.e / q.c;
+    tc = q.ParallelTc();
   }
 }
 
-std::optional<Point3D> intersection_line_to_line(const Point3D& L1_P0, const Point3D& L1_P1,
-                                                 const Point3D& L2_P0, const Point3D& L2_P1,
-                                                 double& sc, double& tc) {
-  const Approach q(L1_P0, L1_P1, L2_P0, L2_P1);
+std::optional<Point3D> line_approach::intersection(const Point3D& p0, const Vector3D& u,
+                                                   const Point3D& q0, const Vector3D& v, double& sc,
+                                                   double& tc) {
+  const Approach q(p0, u, q0, v);
   try {
     const double eps = DOUBLE_EPSILON;
-    if (compare(q.D, 0.0, eps) == 0) return std::nullopt;
-    sc = (q.b * q.e - q.c * q.d) / q.D;
-    tc = (q.a * q.e - q.b * q.d) / q.D;
-    const Point3D p = L1_P0 + q.u * sc;
+    if (q.Parallel(eps)) return std::nullopt;
+    sc = q.Sc();
+    tc = q.Tc();
+    const Point3D p = p0 + u * sc;
     // Rounded distance: the lines meet when the gap is below 1.5 * 10^-precision.
-    if (compare(p.DistanceTo(L2_P0 + q.v * tc), 0.0, eps) == 0) return p;
+    if (compare(p.DistanceTo(q0 + v * tc), 0.0, eps) == 0) return p;
     return std::nullopt;
   } catch (...) {
     KELVRA_LOG(WARNING) << "unexpected error while computing line intersection";
     sc = tc = std::numeric_limits<double>::quiet_NaN();
     return std::nullopt;
   }
+}
+
+void distance_line_to_line(const Point3D& L1_P0, const Point3D& L1_P1, const Point3D& L2_P0,
+                           const Point3D& L2_P1, double& sc, double& tc) {
+  line_approach::distance(L1_P0, L1_P1 - L1_P0, L2_P0, L2_P1 - L2_P0, sc, tc);
+}
+
+std::optional<Point3D> intersection_line_to_line(const Point3D& L1_P0, const Point3D& L1_P1,
+                                                 const Point3D& L2_P0, const Point3D& L2_P1,
+                                                 double& sc, double& tc) {
+  return line_approach::intersection(L1_P0, L1_P1 - L1_P0, L2_P0, L2_P1 - L2_P0, sc, tc);
 }
 
 // ---- end of closest points between two lines ---------------------------------
@@ -109,11 +163,6 @@ Axis dominant_axis_of_coplanar(const std::vector<Point3D>& points) {
     throw std::logic_error("failed to calculate points normal");
   }
   return Plane(q[0], q[1] - q[0], q[2] - q[0]).normal().DominantAxis();
-}
-
-template <class T>  // Point3D or Vector3D
-bool all_finite(const T& p) {
-  return std::isfinite(p.x()) && std::isfinite(p.y()) && std::isfinite(p.z());
 }
 
 }  // namespace
