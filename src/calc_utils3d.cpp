@@ -139,29 +139,53 @@ std::optional<Point3D> intersection_line_to_line(const Point3D& L1_P0, const Poi
 
 namespace {
 
+// How the points left by remove_collinear lie, from the cross products of
+// their triples on the points multiplied by 2^-k, with the tolerance scaled
+// as the products are: the normals by 2^-2k, their cross products by 2^-4k.
+// kOverflow where a product is not finite.
+enum class Lie { kCoplanar, kNotCoplanar, kNoNormal, kOverflow };
+
+Lie how_they_lie(const std::vector<Point3D>& q, int k) {
+  const double eps = DOUBLE_EPSILON;
+  const double f = std::ldexp(1.0, -k);  // 1 leaves the points as they are
+  const Vector3D zero(0.0, 0.0, 0.0);
+  const Point3D q0 = q[0] * f;
+  const Vector3D n = (q[1] * f - q0).Cross(q[2] * f - q0);
+  if (!all_finite(n)) return Lie::kOverflow;
+  const std::size_t c = q.size();
+  for (std::size_t i = 3; c > 3 && i <= c; ++i) {
+    const Point3D a = q[i - 2] * f;
+    const Vector3D cross = n.Cross((q[i - 1] * f - a).Cross(q[i % c] * f - a));
+    if (!all_finite(cross)) return Lie::kOverflow;
+    // Vector3D::IsParallel at this scale.
+    if (!cross.AlmostEquals(zero, std::ldexp(eps, -4 * k))) return Lie::kNotCoplanar;
+  }
+  if (n.AlmostEquals(zero, std::ldexp(eps, -2 * k))) return Lie::kNoNormal;
+  return Lie::kCoplanar;
+}
+
 // The dominant axis of the plane of the first three points left by
 // remove_collinear, after checking that the local normal of every further
 // consecutive triple (the last one wrapping round to the first point) is
 // parallel to their normal. The tolerance is on the components of a cross
 // product of two unnormalised normals, so it grows with the fourth power of
-// the coordinates' scale. The axis is taken from the unit normal, as
-// closest_world_plane_to takes it: from the unnormalised one, components that
-// tie within the tolerance on the unit normal may not tie, and the hull would
-// run clockwise in the world plane that the orientation tests see.
+// the coordinates' scale. Where those products overflow (tilted planes from
+// coordinates near 1e77, any plane from 1.3e154), the test runs again on the
+// points scaled by the power of two that brings the largest coordinate near
+// 1. The axis is taken from the unit normal, as closest_world_plane_to takes
+// it: from the unnormalised one, components that tie within the tolerance on
+// the unit normal may not tie, and the hull would run clockwise in the world
+// plane that the orientation tests see.
 Axis dominant_axis_of_coplanar(const std::vector<Point3D>& points) {
   const std::vector<Point3D> q = remove_collinear(points);
   if (q.size() < 3) throw std::invalid_argument("less than 3 non collinear points");
-  const Vector3D n = (q[1] - q[0]).Cross(q[2] - q[0]);
-  const std::size_t c = q.size();
-  for (std::size_t i = 3; c > 3 && i <= c; ++i) {
-    const Point3D& a = q[i - 2];
-    if (!n.IsParallel((q[i - 1] - a).Cross(q[i % c] - a))) {
-      throw std::invalid_argument("points are not co-planar");
-    }
+  Lie lie = how_they_lie(q, 0);
+  if (lie == Lie::kOverflow) lie = how_they_lie(q, wide_range::exponent_of_largest(q));
+  // Scaled, no product comes near the range of double.
+  if (lie == Lie::kNotCoplanar || lie == Lie::kOverflow) {
+    throw std::invalid_argument("points are not co-planar");
   }
-  if (n.AlmostEquals(Vector3D(0.0, 0.0, 0.0), DOUBLE_EPSILON)) {
-    throw std::logic_error("failed to calculate points normal");
-  }
+  if (lie == Lie::kNoNormal) throw std::logic_error("failed to calculate points normal");
   return Plane(q[0], q[1] - q[0], q[2] - q[0]).normal().DominantAxis();
 }
 
