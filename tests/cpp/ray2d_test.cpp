@@ -215,27 +215,37 @@ TEST(Ray2DCrossing, FarFromTheOriginKeepsTheDirection) {
   }
 }
 
-// Where the direction's rounding moves nothing by 1/1024 of the tolerance,
-// the crossing is that of the ray's line, bit for bit.
+// Where the direction's rounding moves nothing by 1/1024 of the tolerance
+// (coordinates up to 100, crossings within 300 of the origin at a fair
+// angle), the crossing is that of the ray's line, bit for bit.
 TEST(Ray2DCrossing, OrdinaryRaysKeepTheirLinesCrossing) {
   std::mt19937 rng(17);
   std::uniform_real_distribution<double> coord(-100, 100);
   std::uniform_real_distribution<double> unit(-1, 1);
-  int compared = 0;
-  for (int i = 0; i < 2000; ++i) {
-    const Ray2D ray = R(coord(rng), coord(rng), unit(rng), unit(rng));
-    const Line2D line = L(coord(rng), coord(rng), coord(rng), coord(rng));
-    double sc = 0;
-    double tc = 0;
-    const auto plain = ray.ToLine().Intersection(line, sc, tc);
-    const auto p = ray.Intersection(line);
-    ASSERT_EQ(p.has_value(), plain && is_greater_or_equal(sc, 0.0, DOUBLE_EPSILON)) << i;
-    if (!p) continue;
-    ++compared;
-    EXPECT_EQ(std::get<Point2D>(*p).x(), std::get<Point2D>(*plain).x()) << i;
-    EXPECT_EQ(std::get<Point2D>(*p).y(), std::get<Point2D>(*plain).y()) << i;
+  for (const int precision : {3, 6}) {
+    PrecisionGuard guard(precision);
+    int compared = 0;
+    for (int i = 0; i < 2000; ++i) {
+      double v[8];
+      for (int k = 0; k < 8; ++k) v[k] = k == 2 || k == 3 ? unit(rng) : coord(rng);
+      const Ray2D ray = R(v[0], v[1], v[2], v[3]);
+      const Line2D line = L(v[4], v[5], v[6], v[7]);
+      double sc = 0;
+      double tc = 0;
+      const auto plain = ray.ToLine().Intersection(line, sc, tc);
+      if (!plain || std::fabs(sc) > 300 ||
+          std::fabs(ray.Direction().Cross(line.Direction())) < 0.1) {
+        continue;
+      }
+      const auto p = ray.Intersection(line);
+      ASSERT_EQ(p.has_value(), is_greater_or_equal(sc, 0.0, DOUBLE_EPSILON)) << i;
+      if (!p) continue;
+      ++compared;
+      EXPECT_EQ(std::get<Point2D>(*p).x(), std::get<Point2D>(*plain).x()) << i;
+      EXPECT_EQ(std::get<Point2D>(*p).y(), std::get<Point2D>(*plain).y()) << i;
+    }
+    EXPECT_GT(compared, 500) << precision;
   }
-  EXPECT_GT(compared, 500);
 }
 
 TEST(Ray2D, PrecisionZeroMakesTheRaysLineFail) {

@@ -137,11 +137,16 @@ def exact_crossing2(ray, first, last):
     return s, t, [o[0] + s * u[0], o[1] + s * u[1]]
 
 
+def spacing(x):
+    """The spacing of doubles at |x| (math.ulp, which Python 3.8 lacks)."""
+    return 2.0 ** (math.frexp(abs(x))[1] - 53)
+
+
 def close(got, exact, eps, size):
     """Within a hundredth of the tolerance, or, where the doubles are spaced
     wider than that, within 16 units in the last place of the largest
     magnitude the computation meets (the origin or the distance along)."""
-    return abs(F(got) - exact) <= max(F(eps) / 100, 16 * F(math.ulp(float(size))))
+    return abs(F(got) - exact) <= max(F(eps) / 100, 16 * F(spacing(float(size))))
 
 
 def point_near(ray, distance, precision):
