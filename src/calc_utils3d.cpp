@@ -37,6 +37,7 @@ bool all_finite(const T& p) {
 // as D is, so the answers are those of an unbounded exponent range.
 struct Approach {
   double a, b, c, d, e, D;
+  double s_num, t_num;         // the numerators of sc and tc
   int ku = 0, kv = 0, kw = 0;  // u, v and w scaled by 2^-ku, 2^-kv, 2^-kw
 
   Approach(const Point3D& p0, const Vector3D& u, const Point3D& q0, const Vector3D& v) {
@@ -56,20 +57,20 @@ struct Approach {
     d = u.Dot(w);
     e = v.Dot(w);
     D = a * c - b * b;
+    s_num = b * e - c * d;
+    t_num = a * e - b * d;
   }
 
-  bool Finite() const {
-    return std::isfinite(D) && std::isfinite(d) && std::isfinite(e) &&
-           std::isfinite(b * e - c * d) && std::isfinite(a * e - b * d);
-  }
+  // A term that is not finite leaves the numerators or D so.
+  bool Finite() const { return std::isfinite(D) && std::isfinite(s_num) && std::isfinite(t_num); }
 
   // compare(D, 0, eps) at the scale of the inputs.
   bool Parallel(double eps) const {
     return wide_range::compare_to_zero({D, 2 * (ku + kv)}, eps) == 0;
   }
 
-  double Sc() const { return Back((b * e - c * d) / D, kw - ku); }
-  double Tc() const { return Back((a * e - b * d) / D, kw - kv); }
+  double Sc() const { return Back(s_num / D, kw - ku); }
+  double Tc() const { return Back(t_num / D, kw - kv); }
 
   // Parallel lines: the parameter on the second line of the point nearest
   // to p0, from the larger of b and c (as the inputs give them).
