@@ -1,5 +1,6 @@
 #include "kelvra/calc_utils3d.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -8,7 +9,9 @@
 #include "kelvra/constants.h"
 #include "kelvra/plane.h"
 #include "kelvra/utils.h"
+#include "line_approach.h"
 #include "log_sites.h"
+#include "wide_range.h"
 #include "world_plane_coords.h"
 
 namespace kelvra {
@@ -17,60 +20,101 @@ namespace kelvra {
 
 namespace {
 
+template <class T>  // Point3D or Vector3D
+bool all_finite(const T& p) {
+  return std::isfinite(p.x()) && std::isfinite(p.y()) && std::isfinite(p.z());
+}
+
 // The dot products of the closest-approach formulas. D = a*c - b*b is of the
 // fourth power of length, so short defining differences count as parallel
 // even at large angles: the tolerance is absolute.
+//
+// The products are computed on u, v and w = p0 - q0 as given; only where one
+// of them or a numerator of the parameters is not finite (coordinates near
+// 1e77 and beyond), again on u, v and w scaled by powers of two of their own,
+// which brings each to a length near 1. The parameters are ratios in which
+// the scales cancel up to a power of two, and the tolerance of D is scaled
+// as D is, so the answers are those of an unbounded exponent range.
 struct Approach {
-  Vector3D u;
-  Vector3D v;
   double a, b, c, d, e, D;
+  double s_num, t_num;         // the numerators of sc and tc
+  int ku = 0, kv = 0, kw = 0;  // u, v and w scaled by 2^-ku, 2^-kv, 2^-kw
 
-  Approach(const Point3D& p0, const Point3D& p1, const Point3D& q0, const Point3D& q1)
-      : u(p1 - p0), v(q1 - q0) {
+  Approach(const Point3D& p0, const Vector3D& u, const Point3D& q0, const Vector3D& v) {
     const Vector3D w = p0 - q0;
+    Multiply(u, v, w);
+    if (Finite() || !all_finite(u) || !all_finite(v) || !all_finite(w)) return;
+    ku = wide_range::exponent_of_largest(std::array{u});
+    kv = wide_range::exponent_of_largest(std::array{v});
+    kw = wide_range::exponent_of_largest(std::array{w});
+    Multiply(u * std::ldexp(1.0, -ku), v * std::ldexp(1.0, -kv), w * std::ldexp(1.0, -kw));
+  }
+
+  void Multiply(const Vector3D& u, const Vector3D& v, const Vector3D& w) {
     a = u.Dot(u);
     b = u.Dot(v);
     c = v.Dot(v);
     d = u.Dot(w);
     e = v.Dot(w);
     D = a * c - b * b;
+    s_num = b * e - c * d;
+    t_num = a * e - b * d;
+  }
+
+  // A term that is not finite leaves the numerators or D so.
+  bool Finite() const { return std::isfinite(D) && std::isfinite(s_num) && std::isfinite(t_num); }
+
+  // compare(D, 0, eps) at the scale of the inputs.
+  bool Parallel(double eps) const {
+    return wide_range::compare_to_zero({D, 2 * (ku + kv)}, eps) == 0;
+  }
+
+  double Sc() const { return Back(s_num / D, kw - ku); }
+  double Tc() const { return Back(t_num / D, kw - kv); }
+
+  // Parallel lines: the parameter on the second line of the point nearest
+  // to p0, from the larger of b and c (as the inputs give them).
+  double ParallelTc() const { return Back(Back(b, ku - kv) > c ? d / b : e / c, kw - kv); }
+
+  static double Back(double value, int exponent) {
+    return exponent == 0 ? value : std::ldexp(value, exponent);
   }
 };
 
 }  // namespace
 
-void distance_line_to_line(const Point3D& L1_P0, const Point3D& L1_P1, const Point3D& L2_P0,
-                           const Point3D& L2_P1, double& sc, double& tc) {
+void line_approach::distance(const Point3D& p0, const Vector3D& u, const Point3D& q0,
+                             const Vector3D& v, double& sc, double& tc) {
   const double eps = DOUBLE_EPSILON;
-  if (compare((L1_P1 - L1_P0).Length(), 0.0, eps) == 0) {
+  if (compare(u.Length(), 0.0, eps) == 0) {
     throw std::runtime_error("invalid input: L1_P0, L1_P1 makes a zero length line");
   }
-  if (compare((L2_P1 - L2_P0).Length(), 0.0, eps) == 0) {
+  if (compare(v.Length(), 0.0, eps) == 0) {
     throw std::runtime_error("invalid input: L2_P0, L2_P1 makes a zero length line");
   }
-  const Approach q(L1_P0, L1_P1, L2_P0, L2_P1);
-  if (compare(q.D, 0.0, eps) != 0) {
-    sc = (q.b * q.e - q.c * q.d) / q.D;
-    tc = (q.a * q.e - q.b * q.d) / q.D;
+  const Approach q(p0, u, q0, v);
+  if (!q.Parallel(eps)) {
+    sc = q.Sc();
+    tc = q.Tc();
   } else {
-    // Parallel: pair L1_P0 with a point of the second line.
+    // Parallel: pair p0 with a point of the second line.
     sc = 0.0;
-    tc = q.b > q.c ? q.d / q.b : q.e / q.c;
+    tc = q.ParallelTc();
   }
 }
 
-std::optional<Point3D> intersection_line_to_line(const Point3D& L1_P0, const Point3D& L1_P1,
-                                                 const Point3D& L2_P0, const Point3D& L2_P1,
-                                                 double& sc, double& tc) {
-  const Approach q(L1_P0, L1_P1, L2_P0, L2_P1);
+std::optional<Point3D> line_approach::intersection(const Point3D& p0, const Vector3D& u,
+                                                   const Point3D& q0, const Vector3D& v, double& sc,
+                                                   double& tc) {
+  const Approach q(p0, u, q0, v);
   try {
     const double eps = DOUBLE_EPSILON;
-    if (compare(q.D, 0.0, eps) == 0) return std::nullopt;
-    sc = (q.b * q.e - q.c * q.d) / q.D;
-    tc = (q.a * q.e - q.b * q.d) / q.D;
-    const Point3D p = L1_P0 + q.u * sc;
+    if (q.Parallel(eps)) return std::nullopt;
+    sc = q.Sc();
+    tc = q.Tc();
+    const Point3D p = p0 + u * sc;
     // Rounded distance: the lines meet when the gap is below 1.5 * 10^-precision.
-    if (compare(p.DistanceTo(L2_P0 + q.v * tc), 0.0, eps) == 0) return p;
+    if (compare(p.DistanceTo(q0 + v * tc), 0.0, eps) == 0) return p;
     return std::nullopt;
   } catch (...) {
     KELVRA_LOG(WARNING) << "unexpected error while computing line intersection";
@@ -79,41 +123,71 @@ std::optional<Point3D> intersection_line_to_line(const Point3D& L1_P0, const Poi
   }
 }
 
+void distance_line_to_line(const Point3D& L1_P0, const Point3D& L1_P1, const Point3D& L2_P0,
+                           const Point3D& L2_P1, double& sc, double& tc) {
+  line_approach::distance(L1_P0, L1_P1 - L1_P0, L2_P0, L2_P1 - L2_P0, sc, tc);
+}
+
+std::optional<Point3D> intersection_line_to_line(const Point3D& L1_P0, const Point3D& L1_P1,
+                                                 const Point3D& L2_P0, const Point3D& L2_P1,
+                                                 double& sc, double& tc) {
+  return line_approach::intersection(L1_P0, L1_P1 - L1_P0, L2_P0, L2_P1 - L2_P0, sc, tc);
+}
+
 // ---- end of closest points between two lines ---------------------------------
 
 // ---- 3D convex hull ------------------------------------------------------------
 
 namespace {
 
+// How the points left by remove_collinear lie, from the cross products of
+// their triples on the points multiplied by 2^-k, with the tolerance scaled
+// as the products are: the normals by 2^-2k, their cross products by 2^-4k.
+// kOverflow where a product is not finite.
+enum class Lie { kCoplanar, kNotCoplanar, kNoNormal, kOverflow };
+
+Lie how_they_lie(const std::vector<Point3D>& q, int k) {
+  const double eps = DOUBLE_EPSILON;
+  const double f = std::ldexp(1.0, -k);  // 1 leaves the points as they are
+  const Vector3D zero(0.0, 0.0, 0.0);
+  const Point3D q0 = q[0] * f;
+  const Vector3D n = (q[1] * f - q0).Cross(q[2] * f - q0);
+  if (!all_finite(n)) return Lie::kOverflow;
+  const std::size_t c = q.size();
+  for (std::size_t i = 3; c > 3 && i <= c; ++i) {
+    const Point3D a = q[i - 2] * f;
+    const Vector3D cross = n.Cross((q[i - 1] * f - a).Cross(q[i % c] * f - a));
+    if (!all_finite(cross)) return Lie::kOverflow;
+    // Vector3D::IsParallel at this scale.
+    if (!cross.AlmostEquals(zero, std::ldexp(eps, -4 * k))) return Lie::kNotCoplanar;
+  }
+  if (n.AlmostEquals(zero, std::ldexp(eps, -2 * k))) return Lie::kNoNormal;
+  return Lie::kCoplanar;
+}
+
 // The dominant axis of the plane of the first three points left by
 // remove_collinear, after checking that the local normal of every further
 // consecutive triple (the last one wrapping round to the first point) is
 // parallel to their normal. The tolerance is on the components of a cross
 // product of two unnormalised normals, so it grows with the fourth power of
-// the coordinates' scale. The axis is taken from the unit normal, as
-// closest_world_plane_to takes it: from the unnormalised one, components that
-// tie within the tolerance on the unit normal may not tie, and the hull would
-// run clockwise in the world plane that the orientation tests see.
+// the coordinates' scale. Where those products overflow (tilted planes from
+// coordinates near 1e77, any plane from 1.3e154), the test runs again on the
+// points scaled by the power of two that brings the largest coordinate near
+// 1. The axis is taken from the unit normal, as closest_world_plane_to takes
+// it: from the unnormalised one, components that tie within the tolerance on
+// the unit normal may not tie, and the hull would run clockwise in the world
+// plane that the orientation tests see.
 Axis dominant_axis_of_coplanar(const std::vector<Point3D>& points) {
   const std::vector<Point3D> q = remove_collinear(points);
   if (q.size() < 3) throw std::invalid_argument("less than 3 non collinear points");
-  const Vector3D n = (q[1] - q[0]).Cross(q[2] - q[0]);
-  const std::size_t c = q.size();
-  for (std::size_t i = 3; c > 3 && i <= c; ++i) {
-    const Point3D& a = q[i - 2];
-    if (!n.IsParallel((q[i - 1] - a).Cross(q[i % c] - a))) {
-      throw std::invalid_argument("points are not co-planar");
-    }
+  Lie lie = how_they_lie(q, 0);
+  if (lie == Lie::kOverflow) lie = how_they_lie(q, wide_range::exponent_of_largest(q));
+  // Scaled, no product comes near the range of double.
+  if (lie == Lie::kNotCoplanar || lie == Lie::kOverflow) {
+    throw std::invalid_argument("points are not co-planar");
   }
-  if (n.AlmostEquals(Vector3D(0.0, 0.0, 0.0), DOUBLE_EPSILON)) {
-    throw std::logic_error("failed to calculate points normal");
-  }
+  if (lie == Lie::kNoNormal) throw std::logic_error("failed to calculate points normal");
   return Plane(q[0], q[1] - q[0], q[2] - q[0]).normal().DominantAxis();
-}
-
-template <class T>  // Point3D or Vector3D
-bool all_finite(const T& p) {
-  return std::isfinite(p.x()) && std::isfinite(p.y()) && std::isfinite(p.z());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "kelvra/line_segment2d.h"
 #include "kelvra/ray2d.h"
 #include "kelvra/utils.h"
+#include "linear2d.h"
 #include "linear_twins.h"
 #include "log_sites.h"
 #include "wide_range.h"
@@ -25,20 +26,27 @@ struct Crossing {
   bool finite;  // every product and the point
 };
 
-// The crossing of the lines first1 -> last1 and first2 -> last2 with its
-// parameters, on coordinates seen through `scale` (wide_range::NoScale or
-// an AxisScale, which the parameters do not feel); nothing when the cross
-// product of the lines lies within the tolerance.
+// The difference vector of a course seen through `scale`.
 template <class Scale>
-std::optional<Crossing> crossing_of(const Point2D& first1, const Point2D& last1,
-                                    const Point2D& first2, const Point2D& last2, const Scale& scale,
+Vector2D along(const Course2D& c, const Scale& scale) {
+  if (c.direction) return scale(*c.direction);
+  return scale(c.last) - scale(c.first);
+}
+
+// The crossing of the courses `one` and `two` with its parameters, on
+// coordinates seen through `scale` (wide_range::NoScale or an AxisScale,
+// which the parameters do not feel); nothing when the cross product of the
+// courses lies within the tolerance.
+template <class Scale>
+std::optional<Crossing> crossing_of(const Course2D& one, const Course2D& two, const Scale& scale,
                                     double eps) {
-  // The defining differences, not the unit directions: the parameters count
-  // in units of last - first, and the parallel test scales with |d1| * |d2|.
-  const Point2D first = scale(first1);
-  const Vector2D d1 = scale(last1) - first;
-  const Vector2D d2 = scale(last2) - scale(first2);
-  const Vector2D w = first - scale(first2);
+  // The defining differences (or a ray's unit direction), not the lines'
+  // unit directions: the parameters count in units of last - first, and the
+  // parallel test scales with |d1| * |d2|.
+  const Point2D first = scale(one.first);
+  const Vector2D d1 = along(one, scale);
+  const Vector2D d2 = along(two, scale);
+  const Vector2D w = first - scale(two.first);
   const double tolerance = scale.AreaTolerance(eps);
   const double a = d1.Dot(d2.Perp());
   if (compare(a, 0.0, tolerance) == 0) return std::nullopt;
@@ -100,23 +108,22 @@ bool Line2D::Intersects(const Ray2D& ray) const { return ray.Intersects(*this); 
 
 bool Line2D::Intersects(const LineSegment2D& segment) const { return segment.Intersects(*this); }
 
-PointIntersection2D Line2D::Intersection(const Line2D& other, double& sc, double& tc) const {
+PointIntersection2D crossing(const Course2D& one, const Course2D& two, double& sc, double& tc) {
   constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
   sc = kNaN;
   tc = kNaN;
   try {
     const double eps = DOUBLE_EPSILON;
-    std::optional<Crossing> c =
-        crossing_of(first_, last_, other.first_, other.last_, wide_range::NoScale{}, eps);
+    std::optional<Crossing> c = crossing_of(one, two, wide_range::NoScale{}, eps);
     if (c && !c->finite) {
       // NaN or infinite input leaves no point to report; rays and segments
       // would otherwise accept a NaN parameter as in range.
-      const std::array<Point2D, 4> ends{first_, last_, other.first_, other.last_};
+      const std::array<Point2D, 4> ends{one.first, one.last, two.first, two.last};
       if (!wide_range::all_finite(ends)) return std::nullopt;
       // Finite lines whose products overflow (coordinates near 1e154 and
       // beyond): again on the coordinates scaled per axis, which leaves no
       // product beyond the range. Empty when the crossing lies beyond it.
-      c = crossing_of(first_, last_, other.first_, other.last_, wide_range::scale_of(ends), eps);
+      c = crossing_of(one, two, wide_range::scale_of(ends), eps);
       if (c && !c->finite) return std::nullopt;
     }
     if (!c) return std::nullopt;
@@ -129,6 +136,10 @@ PointIntersection2D Line2D::Intersection(const Line2D& other, double& sc, double
     tc = kNaN;
     return std::nullopt;
   }
+}
+
+PointIntersection2D Line2D::Intersection(const Line2D& other, double& sc, double& tc) const {
+  return crossing(course_of(*this), course_of(other), sc, tc);
 }
 
 PointIntersection2D Line2D::Intersection(const Line2D& other) const {

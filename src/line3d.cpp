@@ -11,8 +11,6 @@
 
 namespace kelvra {
 
-using linear3d::span_of;
-
 Line3D::Line3D(const Point3D& p1, const Point3D& p2)
     : first_(p1), last_(p2), direction_((p2 - p1).Normalize()) {}
 
@@ -54,7 +52,7 @@ bool Line3D::Intersects(const Ray3D& ray) const { return ray.Intersects(*this); 
 bool Line3D::Intersects(const LineSegment3D& segment) const { return segment.Intersects(*this); }
 
 PointIntersection3D Line3D::Intersection(const Line3D& other) const {
-  return linear3d::meet(span_of(*this), span_of(other));
+  return linear3d::meet_of(*this, other);
 }
 PointIntersection3D Line3D::Intersection(const Ray3D& ray) const { return ray.Intersection(*this); }
 PointIntersection3D Line3D::Intersection(const LineSegment3D& segment) const {
@@ -62,7 +60,7 @@ PointIntersection3D Line3D::Intersection(const LineSegment3D& segment) const {
 }
 
 std::optional<LineSegment3D> Line3D::Distance(const Line3D& other) const {
-  return linear3d::connect(span_of(*this), span_of(other));
+  return linear3d::connect_of(*this, other);
 }
 std::optional<LineSegment3D> Line3D::Distance(const Ray3D& ray) const {
   return linear3d::flipped(ray.Distance(*this));

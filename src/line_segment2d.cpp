@@ -68,7 +68,7 @@ bool LineSegment2D::Intersects(const Line2D& line) const { return Intersection(l
 
 // tc is the distance from the ray's origin.
 PointIntersection2D LineSegment2D::Intersection(const Ray2D& ray) const {
-  return filtered_intersection(ToLine(), ray.ToLine(), [](double sc, double tc) {
+  return ray_crossing(course_of(ToLine()), course_of(ray), [](double sc, double tc) {
     return within_segment(sc) && is_greater_or_equal(tc, 0.0, DOUBLE_EPSILON);
   });
 }

@@ -10,8 +10,6 @@
 
 namespace kelvra {
 
-using linear3d::span_of;
-
 LineSegment3D::LineSegment3D(const Point3D& first, const Point3D& last)
     : first_(first), last_(last) {}
 
@@ -55,27 +53,27 @@ bool LineSegment3D::Intersects(const LineSegment3D& other) const {
 }
 
 PointIntersection3D LineSegment3D::Intersection(const Line3D& line) const {
-  return linear3d::meet(span_of(*this), span_of(line));
+  return linear3d::meet_of(*this, line);
 }
 PointIntersection3D LineSegment3D::Intersection(const Ray3D& ray) const {
-  return linear3d::meet(span_of(*this), span_of(ray));
+  return linear3d::meet_of(*this, ray);
 }
 PointIntersection3D LineSegment3D::Intersection(const LineSegment3D& other) const {
-  return linear3d::meet(span_of(*this), span_of(other));
+  return linear3d::meet_of(*this, other);
 }
 
 std::optional<LineSegment3D> LineSegment3D::Distance(const Line3D& line) const {
-  return linear3d::connect(span_of(*this), span_of(line));
+  return linear3d::connect_of(*this, line);
 }
 
 std::optional<LineSegment3D> LineSegment3D::Distance(const Ray3D& ray) const {
-  return linear3d::connect(span_of(*this), span_of(ray), [&] {
+  return linear3d::connect_of(*this, ray, [&] {
     return Contains(ray.Origin()) || ray.Contains(first_) || ray.Contains(last_);
   });
 }
 
 std::optional<LineSegment3D> LineSegment3D::Distance(const LineSegment3D& other) const {
-  return linear3d::connect(span_of(*this), span_of(other), [&] {
+  return linear3d::connect_of(*this, other, [&] {
     return Contains(other.first_) || Contains(other.last_) || other.Contains(first_) ||
            other.Contains(last_);
   });

@@ -10,10 +10,11 @@
 #include <utility>
 #include <vector>
 
-#include "kelvra/calc_utils3d.h"
 #include "kelvra/constants.h"
 #include "kelvra/line_segment3d.h"
 #include "kelvra/utils.h"
+#include "line_approach.h"
+#include "linear_twins.h"
 
 namespace kelvra::linear3d {
 
@@ -21,20 +22,44 @@ namespace kelvra::linear3d {
 enum class Extent { kLine, kRay, kSegment };
 
 // An object as the closest-point functions see it: parameter 0 at p0 and 1 at
-// p1. A ray's p1 is origin + unit direction, so its parameter is a distance.
+// p0 + d. A ray's d is its unit direction, so its parameter is a distance.
 struct Span {
   Point3D p0;
-  Point3D p1;
+  Vector3D d;
   Extent extent;
 
-  Point3D At(double t) const { return p0 + (p1 - p0) * t; }
+  Point3D At(double t) const { return p0 + d * t; }
 };
 
-inline Span span_of(const Line3D& line) { return {line.First(), line.Last(), Extent::kLine}; }
-inline Span span_of(const Ray3D& ray) {
-  return {ray.Origin(), ray.Origin() + ray.Direction(), Extent::kRay};
+inline Span span_of(const Line3D& line) {
+  return {line.First(), line.Last() - line.First(), Extent::kLine};
 }
-inline Span span_of(const LineSegment3D& s) { return {s.First(), s.Last(), Extent::kSegment}; }
+inline Span span_of(const Ray3D& ray) { return {ray.Origin(), ray.Direction(), Extent::kRay}; }
+inline Span span_of(const LineSegment3D& s) {
+  return {s.First(), s.Last() - s.First(), Extent::kSegment};
+}
+
+// The span of the object's line through its two points, origin and
+// origin + direction for a ray (see linear_twins::along_direction).
+template <class T>
+Span line_span_of(const T& object) {
+  return span_of(object);
+}
+inline Span line_span_of(const Ray3D& ray) {
+  return {ray.Origin(), (ray.Origin() + ray.Direction()) - ray.Origin(), Extent::kRay};
+}
+
+// Whether the line through the object's two points carries its direction
+// exactly: always but for a ray.
+template <class T>
+bool carries_direction(const T&) {
+  return true;
+}
+inline bool carries_direction(const Ray3D& ray) {
+  const Vector3D d = line_span_of(ray).d;
+  const Vector3D& u = ray.Direction();
+  return d.x() == u.x() && d.y() == u.y() && d.z() == u.z();
+}
 
 inline bool admits(Extent extent, double t, double eps) {
   switch (extent) {
@@ -65,7 +90,7 @@ inline bool touch(const Point3D& p, const Point3D& q) {
 inline PointIntersection3D meet(const Span& a, const Span& b) {
   double sc = 0.0;
   double tc = 0.0;
-  const auto p = intersection_line_to_line(a.p0, a.p1, b.p0, b.p1, sc, tc);
+  const auto p = line_approach::intersection(a.p0, a.d, b.p0, b.d, sc, tc);
   if (!p) return std::nullopt;
   const double eps = DOUBLE_EPSILON;
   if (!admits(a.extent, sc, eps) || !admits(b.extent, tc, eps)) return std::nullopt;
@@ -82,7 +107,7 @@ inline double confine(Extent extent, double t) {
 
 // The parameter of the object's point nearest to p.
 inline double nearest(const Span& span, const Point3D& p) {
-  const Vector3D d = span.p1 - span.p0;
+  const Vector3D& d = span.d;
   return confine(span.extent, (p - span.p0).Dot(d) / d.Dot(d));
 }
 
@@ -121,8 +146,8 @@ inline constexpr double kParallelSine2 = 1e-24;
 // common direction would still differ between the two points, so the point
 // on b is the foot of the one on a.
 inline std::optional<Link> crossing_link(const Span& a, const Span& b) {
-  const Vector3D u = a.p1 - a.p0;
-  const Vector3D v = b.p1 - b.p0;
+  const Vector3D& u = a.d;
+  const Vector3D& v = b.d;
   const Vector3D n = u.Cross(v);
   const double nn = n.Dot(n);
   if (!(nn > kParallelSine2 * u.Dot(u) * v.Dot(v))) return std::nullopt;
@@ -210,7 +235,7 @@ template <class EndsTouch>
 std::optional<LineSegment3D> connect(const Span& a, const Span& b, EndsTouch&& ends_touch) {
   double sc = 0.0;
   double tc = 0.0;
-  distance_line_to_line(a.p0, a.p1, b.p0, b.p1, sc, tc);
+  line_approach::distance(a.p0, a.d, b.p0, b.d, sc, tc);
   if (touch(a.At(sc), b.At(tc)) && ends_touch()) return std::nullopt;
   const auto [p, q] = shortest_link(a, b, sc, tc);
   if (touch(p, q)) return std::nullopt;
@@ -219,6 +244,39 @@ std::optional<LineSegment3D> connect(const Span& a, const Span& b, EndsTouch&& e
 
 inline std::optional<LineSegment3D> connect(const Span& a, const Span& b) {
   return connect(a, b, [] { return false; });
+}
+
+// Where two of the objects meet (see meet); a ray's point is computed along
+// its unit direction (see linear_twins::along_direction).
+template <class A, class B>
+PointIntersection3D meet_of(const A& a, const B& b) {
+  return linear_twins::along_direction(
+      carries_direction(a) && carries_direction(b),
+      [&] { return meet(line_span_of(a), line_span_of(b)); },
+      [&] { return meet(span_of(a), span_of(b)); }, linear_twins::crossing_moved);
+}
+
+// Both are empty, or both are not and an end moved.
+inline bool connection_moved(const std::optional<LineSegment3D>& a,
+                             const std::optional<LineSegment3D>& b, double tolerance) {
+  if (a.has_value() != b.has_value()) return true;
+  return a && (linear_twins::point_moved(a->First(), b->First(), tolerance) ||
+               linear_twins::point_moved(a->Last(), b->Last(), tolerance));
+}
+
+// The connecting segment of two of the objects (see connect), a ray's
+// computed along its unit direction.
+template <class A, class B, class EndsTouch>
+std::optional<LineSegment3D> connect_of(const A& a, const B& b, EndsTouch&& ends_touch) {
+  return linear_twins::along_direction(
+      carries_direction(a) && carries_direction(b),
+      [&] { return connect(line_span_of(a), line_span_of(b), ends_touch); },
+      [&] { return connect(span_of(a), span_of(b), ends_touch); }, connection_moved);
+}
+
+template <class A, class B>
+std::optional<LineSegment3D> connect_of(const A& a, const B& b) {
+  return connect_of(a, b, [] { return false; });
 }
 
 inline std::optional<LineSegment3D> flipped(const std::optional<LineSegment3D>& s) {

@@ -2,7 +2,11 @@
 // way, written once over the point and vector types of either dimension.
 #pragma once
 
+#include <cmath>
 #include <limits>
+#include <optional>
+#include <stdexcept>
+#include <variant>
 
 #include "factory_errors.h"
 #include "kelvra/constants.h"
@@ -77,5 +81,52 @@ P project_onto_ray(const P& origin, const V& direction, const P& p) {
   if (compare(along, 0.0, DOUBLE_EPSILON) != 1) return origin;
   return origin + direction * along;
 }
+
+// A ray's line runs through its origin and origin + direction, which carries
+// the direction only to the spacing of doubles at the origin: a crossing 3e6
+// from an origin near 1e6 moves by about 1e-4, and from about 4.5e15 the
+// direction is lost. So the rays' crossings and connections are computed
+// along the unit direction itself (`exact`). The result on the line
+// (`plain`) is kept where the line carries the direction exactly or where
+// both agree within this share of the tolerance, so that results that lost
+// nothing that shows stay as they were.
+inline constexpr double kDirectionShare = 0x1p-10;
+
+// `moved(plain, exact, tolerance)` tells whether the results differ by more
+// than the tolerance. The plain computation may refuse a line whose
+// direction rounded away entirely (a zero difference vector), which the
+// exact one does not have.
+template <class Plain, class Exact, class Moved>
+auto along_direction(bool carried, Plain&& plain, Exact&& exact, Moved&& moved) {
+  if (carried) return plain();
+  auto precise = exact();
+  try {
+    auto kept = plain();
+    if (!moved(kept, precise, kDirectionShare * DOUBLE_EPSILON)) return kept;
+  } catch (const std::runtime_error&) {
+  }
+  return precise;
+}
+
+// A coordinate differs by more than the tolerance; NaN differs from nothing.
+template <class P>
+bool point_moved(const P& a, const P& b, double tolerance) {
+  const auto beyond = [tolerance](double u, double v) { return std::fabs(u - v) > tolerance; };
+  if constexpr (requires { a.z(); }) {
+    if (beyond(a.z(), b.z())) return true;
+  }
+  return beyond(a.x(), b.x()) || beyond(a.y(), b.y());
+}
+
+// One crossing is empty and the other not, or their points moved.
+struct CrossingMoved {
+  template <class P>
+  bool operator()(const std::optional<std::variant<P>>& a, const std::optional<std::variant<P>>& b,
+                  double tolerance) const {
+    if (a.has_value() != b.has_value()) return true;
+    return a && point_moved(std::get<P>(*a), std::get<P>(*b), tolerance);
+  }
+};
+inline constexpr CrossingMoved crossing_moved{};
 
 }  // namespace kelvra::linear_twins

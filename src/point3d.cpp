@@ -1,5 +1,7 @@
 #include "kelvra/point3d.h"
 
+#include <array>
+#include <cmath>
 #include <stdexcept>
 
 #include "hull_twins.h"
@@ -9,6 +11,7 @@
 #include "kelvra/utils.h"
 #include "log_sites.h"
 #include "point_sets.h"
+#include "wide_range.h"
 #include "wkt_io.h"
 
 namespace kelvra {
@@ -63,8 +66,20 @@ std::ostream& operator<<(std::ostream& os, const Point3D& p) { return os << p.To
 
 // The tolerance applies to twice the triangle's area, so whether nearly
 // collinear points count as collinear depends on how far apart they are.
+// Where the cross product overflows (coordinates near 1.3e154 and beyond),
+// again on the points scaled by the power of two that brings the largest
+// coordinate near 1, with the tolerance scaled as the area is.
 bool are_collinear(const Point3D& a, const Point3D& b, const Point3D& c) {
-  return compare((b - a).Cross(c - a).Length(), 0.0, DOUBLE_EPSILON) == 0;
+  const double eps = DOUBLE_EPSILON;
+  const double twice_area = (b - a).Cross(c - a).Length();
+  const std::array points{a, b, c};
+  if (std::isfinite(twice_area) || !wide_range::all_finite(points)) [[likely]] {
+    return compare(twice_area, 0.0, eps) == 0;
+  }
+  const int k = wide_range::exponent_of_largest(points);
+  const double f = std::ldexp(1.0, -k);
+  const Point3D sa = a * f;
+  return compare((b * f - sa).Cross(c * f - sa).Length(), 0.0, std::ldexp(eps, -2 * k)) == 0;
 }
 
 std::vector<Point3D> remove_consecutive_duplicates(const std::vector<Point3D>& points) {

@@ -37,14 +37,18 @@ Point2D Ray2D::ProjectOnto(const Point2D& p) const {
 
 double Ray2D::DistanceTo(const Point2D& p) const { return (p - ProjectOnto(p)).Length(); }
 
-// The line's difference vector is the unit direction, so its tolerance is a
-// perpendicular distance here.
-bool Ray2D::Contains(const Point2D& p) const { return ToLine().Contains(p) && IsAhead(p); }
+// Across the unit direction itself, so the tolerance is a perpendicular
+// distance, also far from the origin, where origin + direction carries the
+// direction only to the spacing of doubles there. The direction is checked
+// as ToLine checks it.
+bool Ray2D::Contains(const Point2D& p) const {
+  linear_twins::require_direction(direction_);
+  return compare(direction_.Cross(p - origin_), 0.0, DOUBLE_EPSILON) == 0 && IsAhead(p);
+}
 
-// Both parameters are distances from the origins: the lines' difference
-// vectors are unit vectors.
+// Both parameters are distances from the origins.
 PointIntersection2D Ray2D::Intersection(const Line2D& line) const {
-  return filtered_intersection(ToLine(), line, [](double sc, double) {
+  return ray_crossing(course_of(*this), course_of(line), [](double sc, double) {
     return is_greater_or_equal(sc, 0.0, DOUBLE_EPSILON);
   });
 }
@@ -52,7 +56,7 @@ PointIntersection2D Ray2D::Intersection(const Line2D& line) const {
 bool Ray2D::Intersects(const Line2D& line) const { return Intersection(line).has_value(); }
 
 PointIntersection2D Ray2D::Intersection(const Ray2D& other) const {
-  return filtered_intersection(ToLine(), other.ToLine(), [](double sc, double tc) {
+  return ray_crossing(course_of(*this), course_of(other), [](double sc, double tc) {
     const double eps = DOUBLE_EPSILON;
     return is_greater_or_equal(sc, 0.0, eps) && is_greater_or_equal(tc, 0.0, eps);
   });

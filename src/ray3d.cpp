@@ -9,8 +9,6 @@
 
 namespace kelvra {
 
-using linear3d::span_of;
-
 Ray3D::Ray3D(const Point3D& origin, const Vector3D& v)
     : origin_(origin), direction_(v.Normalize()) {}
 
@@ -45,22 +43,22 @@ bool Ray3D::Intersects(const Ray3D& other) const { return Intersection(other).ha
 bool Ray3D::Intersects(const LineSegment3D& segment) const { return segment.Intersects(*this); }
 
 PointIntersection3D Ray3D::Intersection(const Line3D& line) const {
-  return linear3d::meet(span_of(*this), span_of(line));
+  return linear3d::meet_of(*this, line);
 }
 PointIntersection3D Ray3D::Intersection(const Ray3D& other) const {
-  return linear3d::meet(span_of(*this), span_of(other));
+  return linear3d::meet_of(*this, other);
 }
 PointIntersection3D Ray3D::Intersection(const LineSegment3D& segment) const {
   return segment.Intersection(*this);
 }
 
 std::optional<LineSegment3D> Ray3D::Distance(const Line3D& line) const {
-  return linear3d::connect(span_of(*this), span_of(line));
+  return linear3d::connect_of(*this, line);
 }
 
 std::optional<LineSegment3D> Ray3D::Distance(const Ray3D& other) const {
-  return linear3d::connect(span_of(*this), span_of(other),
-                           [&] { return Contains(other.origin_) || other.Contains(origin_); });
+  return linear3d::connect_of(*this, other,
+                              [&] { return Contains(other.origin_) || other.Contains(origin_); });
 }
 
 std::optional<LineSegment3D> Ray3D::Distance(const LineSegment3D& segment) const {

@@ -45,6 +45,17 @@ inline std::int8_t compare_to_zero(const Wide& w, double tolerance) {
 // The exponent that brings a magnitude into [1, 2); 0 for 0.
 inline int exponent_of(double magnitude) { return magnitude > 0.0 ? std::ilogb(magnitude) : 0; }
 
+// The exponent that brings the largest coordinate magnitude of the 3D points
+// or vectors into [1, 2) (0 when all are 0). The coordinates must be finite.
+template <class Range>
+int exponent_of_largest(const Range& points) {
+  double largest = 0.0;
+  for (const auto& p : points) {
+    largest = std::max({largest, std::fabs(p.x()), std::fabs(p.y()), std::fabs(p.z())});
+  }
+  return exponent_of(largest);
+}
+
 // The exponent of the largest of the terms as a power of two (0 when all
 // are 0).
 inline int top_exponent(std::span<const Wide> terms) {
@@ -78,6 +89,9 @@ struct AxisScale {
   Point2D operator()(const Point2D& p) const {
     return {std::ldexp(p.x(), -a), std::ldexp(p.y(), -b)};
   }
+  Vector2D operator()(const Vector2D& v) const {
+    return {std::ldexp(v.x(), -a), std::ldexp(v.y(), -b)};
+  }
   Point2D Back(const Point2D& p) const { return {std::ldexp(p.x(), a), std::ldexp(p.y(), b)}; }
   // The tolerance of a cross product or area at this scale.
   double AreaTolerance(double tolerance) const { return std::ldexp(tolerance, -a - b); }
@@ -86,6 +100,7 @@ struct AxisScale {
 // The identity in the place of an AxisScale, for the plain computation.
 struct NoScale {
   const Point2D& operator()(const Point2D& p) const { return p; }
+  const Vector2D& operator()(const Vector2D& v) const { return v; }
   const Point2D& Back(const Point2D& p) const { return p; }
   double AreaTolerance(double tolerance) const { return tolerance; }
 };

@@ -200,6 +200,38 @@ TEST(Line3D, NonFiniteInputNeverCrashes) {
   EXPECT_EQ(with_nan.ToWkt(), "LINE (0 0 0, nan 1 0)");
 }
 
+// The closest-approach products are of the fourth power of the coordinates
+// and overflowed from about 1e77 (NaN parameters). Finite lines are measured
+// on differences scaled by powers of two, to the end of the range. (These
+// lines meet because the points computed on both coincide: at such sizes the
+// tolerance lies far below the spacing of doubles.)
+TEST(Line3D, HugeCoordinatesMeetAndMeasure) {
+  PrecisionGuard guard(3);
+  for (const double s : {1e80, 1e155, 1e300}) {
+    SCOPED_TRACE(s);
+    const auto near = [s](const Point3D& p, const Point3D& q) {
+      ExpectPoint(p * (1 / s), q * (1 / s), 1e-15);
+    };
+    const Line3D diagonal = LineThrough({0, 0, 0}, {s, s, 0});
+    const Line3D across = LineThrough({s, 0, 0}, {0, s, 0});
+    const auto p = diagonal.Intersection(across);
+    ASSERT_TRUE(p.has_value());
+    near(std::get<Point3D>(*p), {s / 2, s / 2, 0});
+    EXPECT_EQ(diagonal.DistanceTo(across), 0);
+    // Skew by s / 8, and parallel at s / 4 along y (s / 4 / sqrt(2) apart).
+    const auto skew = diagonal.Distance(LineThrough({s, 0, s / 8}, {0, s, s / 8}));
+    ASSERT_TRUE(skew.has_value());
+    near(skew->First(), {s / 2, s / 2, 0});
+    near(skew->Last(), {s / 2, s / 2, s / 8});
+    EXPECT_FALSE(diagonal.Intersects(LineThrough({s, 0, s / 8}, {0, s, s / 8})));
+    EXPECT_NEAR(diagonal.DistanceTo(LineThrough({0, s / 4, 0}, {s, s + s / 4, 0})) / s,
+                0.25 / std::sqrt(2.0), 1e-15);
+    const LineSegment3D along(Point3D(0, 0, 0), Point3D(s, s, 0));
+    EXPECT_TRUE(along.Intersects(LineSegment3D({s, 0, 0}, {0, s, 0})));
+    EXPECT_NEAR(along.DistanceTo(LineSegment3D({s, 0, s / 8}, {0, s, s / 8})) / s, 0.125, 1e-15);
+  }
+}
+
 TEST(Line3D, AnyPrecisionGivesAResultOrTheFactoryError) {
   struct Case {
     int precision;

@@ -129,6 +129,40 @@ TEST(ConvexHullIndices3D, KnownHulls) {
   }
 }
 
+// Without a normal, the coplanarity test multiplies normals of the second
+// degree in the coordinates: tilted planes overflowed from about 1e77, any
+// plane from 1.3e154. The points, scaled by a power of two, answer as at
+// moderate sizes.
+TEST(ConvexHullIndices3D, HugeCoordinatesWithoutANormal) {
+  for (const double s : {1e80, 1e155, 1e300}) {
+    const HullCase cases[] = {
+        {"square in z = 5",
+         {{0, 0, 5}, {s, 0, 5}, {s, s, 5}, {0, s, 5}},
+         std::nullopt,
+         {0, 1, 2, 3}},
+        {"tilted square", {{0, 0, 0}, {s, 0, 0}, {s, s, s}, {0, s, s}}, std::nullopt, {0, 1, 2, 3}},
+        // remove_collinear drops the middle point, whose area overflowed too.
+        {"first three collinear",
+         {{0, 0, 0}, {s, s, 0}, {s / 2, s / 2, 0}, {s / 2, 0, 0}, {s / 4, -s / 4, 0}},
+         std::nullopt,
+         {0, 4, 3, 1}},
+    };
+    for (const HullCase& c : cases) {
+      EXPECT_EQ(convex_hull_indices(c.points, c.normal), c.expected) << c.name << " at " << s;
+    }
+    EXPECT_EQ(error_of([&] {
+                convex_hull_indices({{0, 0, 0}, {s, 0, 0}, {s, s, 0}, {0, s, s}});
+              }),
+              "points are not co-planar")
+        << s;
+    EXPECT_EQ(error_of([&] {
+                convex_hull_indices({{0, 0, 0}, {s, s, s}, {2 * s, 2 * s, 2 * s}});
+              }),
+              "less than 3 non collinear points")
+        << s;
+  }
+}
+
 // Each dominant axis: points of a tilted plane whose projection is a known 2D
 // point set must give the 2D hull of that set, derived normal or given.
 TEST(ConvexHullIndices3D, EveryWorldPlaneMatchesThe2DHull) {

@@ -41,6 +41,16 @@ TEST(AreCollinear3D, NonFiniteCoordinatesAreNotCollinear) {
   EXPECT_FALSE(are_collinear({0, 0, 0}, {1, 1, 0}, {inf, 0, 0}));
 }
 
+// The cross product overflows from about 1.3e154 (inf - inf is NaN).
+TEST(AreCollinear3D, HugeCoordinatesAreMeasuredScaled) {
+  for (const double s : {1e155, 1e300}) {
+    EXPECT_TRUE(are_collinear({0, 0, 0}, {s, s, s / 2}, {s / 2, s / 2, s / 4})) << s;
+    EXPECT_TRUE(are_collinear({-s, s, 0}, {s / 2, -s / 2, 0}, {0, 0, 0})) << s;
+    EXPECT_FALSE(are_collinear({0, 0, 0}, {s, s, 0}, {s / 2, s / 4, 0})) << s;
+    EXPECT_FALSE(are_collinear({0, 0, 0}, {s, s, s}, {s, s, 0})) << s;
+  }
+}
+
 TEST(RemoveDuplicates3D, RunsReduceToTheirFirstPoint) {
   PrecisionGuard guard(3);
   const Points input = {{0, 0, 0}, {0.0005, 0, 0}, {0.001, 0, 0}, {0.0016, 0, 0}, {0, 0, 0}};

@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <random>
 #include <sstream>
 #include <string>
 
+#include "kelvra/constants.h"
 #include "kelvra/line_segment2d.h"
+#include "kelvra/utils.h"
 #include "linear2d_test_support.h"
 
 namespace kelvra {
@@ -155,6 +159,93 @@ TEST(Ray2DCrossing, WithSegmentsForward) {
   EXPECT_EQ(std::get<Point2D>(*kAlongX.Intersection(segment)).x(), 2);
   EXPECT_FALSE(R(3, 0, 1, 0).Intersects(segment));
   EXPECT_FALSE(R(3, 0, 1, 0).Intersection(segment).has_value());
+}
+
+// Far from the origin, origin + direction carries the direction only to the
+// spacing of doubles there: crossings and containment use the direction
+// itself. The line at x = 4e6 is crossed where two segments cross it.
+TEST(Ray2DCrossing, FarFromTheOriginKeepsTheDirection) {
+  const double big = 1e16;
+  struct Case {
+    const char* name;
+    int precision;
+    Ray2D ray;
+    Point2D on_x;  // a point of the vertical line crossed
+    Point2D at;
+  };
+  const Case cases[] = {
+      {"1e6 at 6 decimals", 6, R(1e6, 1e6, 3, 1), {4e6, 0}, {4e6, 2e6}},
+      {"1e8 at 3 decimals", 3, R(1e8, 1e8, 3, 1), {1.03e8, 0}, {1.03e8, 1.01e8}},
+      // origin + direction rounds back to the origin.
+      {"1e16 at 3 decimals", 3, R(big, big, 3, 1), {big + 3e6, 0}, {big + 3e6, big + 1e6}},
+      {"leftwards from -1e8", 3, R(-1e8, 1e8, -3, -1), {-1.03e8, 0}, {-1.03e8, 0.99e8}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PrecisionGuard guard(c.precision);
+    // Within 1/1000 of the tolerance, or a few units in the last place.
+    const double y = std::fabs(c.at.y());
+    const double tol = std::max(0.001 * DOUBLE_EPSILON, 4 * (std::nextafter(y, kInf) - y));
+    const Point2D x0 = c.on_x;
+    const Point2D x1(x0.x(), x0.y() + 3 * c.at.y());
+    const auto expect_at = [&](const PointIntersection2D& p) {
+      ASSERT_TRUE(p.has_value());
+      EXPECT_NEAR(std::get<Point2D>(*p).x(), c.at.x(), tol);
+      EXPECT_NEAR(std::get<Point2D>(*p).y(), c.at.y(), tol);
+    };
+    const LineSegment2D segment = LineSegment2D::Make(x0, x1);
+    expect_at(c.ray.Intersection(Line2D::Make(x0, x1)));
+    expect_at(Line2D::Make(x0, x1).Intersection(c.ray));
+    expect_at(c.ray.Intersection(segment));
+    expect_at(segment.Intersection(c.ray));
+    expect_at(c.ray.Intersection(Ray2D::Make(x0, Vector2D(0, 1))));
+    expect_at(Ray2D::Make(x1, Vector2D(0, -1)).Intersection(c.ray));
+    // The segment along the ray gives the same point.
+    expect_at(segment.Intersection(LineSegment2D::Make(
+        c.ray.Origin(), c.ray.Origin() + Vector2D(c.at - c.ray.Origin()) * 2.0)));
+    EXPECT_TRUE(c.ray.Contains(c.at));
+    EXPECT_EQ(c.ray.DistanceTo(c.at), 0);
+    // Off the ray by 3 tolerances upwards (about 2.8 across it) and by half a one.
+    EXPECT_FALSE(c.ray.Contains({c.at.x(), c.at.y() + 3 * DOUBLE_EPSILON + tol}));
+    EXPECT_TRUE(c.ray.Contains({c.at.x(), c.at.y() + 0.5 * DOUBLE_EPSILON}));
+    // The line lies behind the reversed ray.
+    const Point2D& o = c.ray.Origin();
+    EXPECT_FALSE(R(o.x(), o.y(), -c.ray.Direction().x(), -c.ray.Direction().y())
+                     .Intersects(Line2D::Make(x0, x1)));
+  }
+}
+
+// Where the direction's rounding moves nothing by 1/1024 of the tolerance
+// (coordinates up to 100, crossings within 300 of the origin at a fair
+// angle), the crossing is that of the ray's line, bit for bit.
+TEST(Ray2DCrossing, OrdinaryRaysKeepTheirLinesCrossing) {
+  std::mt19937 rng(17);
+  std::uniform_real_distribution<double> coord(-100, 100);
+  std::uniform_real_distribution<double> unit(-1, 1);
+  for (const int precision : {3, 6}) {
+    PrecisionGuard guard(precision);
+    int compared = 0;
+    for (int i = 0; i < 2000; ++i) {
+      double v[8];
+      for (int k = 0; k < 8; ++k) v[k] = k == 2 || k == 3 ? unit(rng) : coord(rng);
+      const Ray2D ray = R(v[0], v[1], v[2], v[3]);
+      const Line2D line = L(v[4], v[5], v[6], v[7]);
+      double sc = 0;
+      double tc = 0;
+      const auto plain = ray.ToLine().Intersection(line, sc, tc);
+      if (!plain || std::fabs(sc) > 300 ||
+          std::fabs(ray.Direction().Cross(line.Direction())) < 0.1) {
+        continue;
+      }
+      const auto p = ray.Intersection(line);
+      ASSERT_EQ(p.has_value(), is_greater_or_equal(sc, 0.0, DOUBLE_EPSILON)) << i;
+      if (!p) continue;
+      ++compared;
+      EXPECT_EQ(std::get<Point2D>(*p).x(), std::get<Point2D>(*plain).x()) << i;
+      EXPECT_EQ(std::get<Point2D>(*p).y(), std::get<Point2D>(*plain).y()) << i;
+    }
+    EXPECT_GT(compared, 500) << precision;
+  }
 }
 
 TEST(Ray2D, PrecisionZeroMakesTheRaysLineFail) {

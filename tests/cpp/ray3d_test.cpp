@@ -114,6 +114,54 @@ TEST(Ray3D, IntersectionWithSegmentsLiesOnTheSegment) {
   EXPECT_FALSE(Ray3D::Make({3, 1, 0}, {1, 0, 0}).Intersects(segment));
 }
 
+// Far from the origin, origin + direction carries the direction only to the
+// spacing of doubles there (the crossing 3e6 ahead of an origin near 1e8 was
+// missed at 3 decimals): crossings and connections follow the direction
+// itself.
+TEST(Ray3D, FarFromTheOriginKeepsTheDirection) {
+  struct Case {
+    const char* name;
+    int precision;
+    Point3D origin;
+    Vector3D direction;
+    Point3D at;  // 3e6 along x from the origin
+  };
+  const Case cases[] = {
+      {"1e6 at 6 decimals", 6, {1e6, 1e6, 1e6}, {3, 1, 2}, {4e6, 2e6, 3e6}},
+      {"1e8 at 3 decimals", 3, {1e8, 1e8, 1e8}, {3, 1, 2}, {1.03e8, 1.01e8, 1.02e8}},
+      {"1e8 at 6 decimals", 6, {-1e8, 1e8, 2e8}, {-3, 2, -1}, {-1.03e8, 1.02e8, 1.99e8}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PrecisionGuard guard(c.precision);
+    const Ray3D ray = Ray3D::Make(c.origin, c.direction);
+    const double tol = 0.001 * DOUBLE_EPSILON + 4e-16 * 1e8;
+    const Vector3D up(0, 0, 1);
+    const auto expect_at = [&](const PointIntersection3D& p) {
+      ASSERT_TRUE(p.has_value());
+      ExpectPoint(std::get<Point3D>(*p), c.at, tol);
+    };
+    const Line3D line = LineThrough(c.at - up * 5e5, c.at + up * 7e5);
+    expect_at(ray.Intersection(line));
+    expect_at(line.Intersection(ray));
+    expect_at(ray.Intersection(Ray3D::Make(c.at - up * 5e5, up)));
+    expect_at(LineSegment3D::Make(c.at - up * 5e5, c.at + up * 7e5).Intersection(ray));
+    EXPECT_TRUE(ray.Contains(c.at));
+    EXPECT_EQ(ray.DistanceTo(LineThrough(c.at - up, c.at + up)), 0);
+    // Lifted off the ray by half a unit across it: the connection stays
+    // perpendicular to the direction.
+    const Vector3D across = ray.Direction().Cross(Vector3D(0, 1, 0)).Normalize() * 0.5;
+    const Vector3D lifted_along = ray.Direction().Cross(across);
+    const Line3D lifted = LineThrough(c.at + across, c.at + across + lifted_along);
+    EXPECT_FALSE(ray.Intersects(lifted));
+    const auto link = ray.Distance(lifted);
+    ASSERT_TRUE(link.has_value());
+    ExpectPoint(link->First(), c.at, tol);
+    ExpectPoint(link->Last(), c.at + across, tol);
+    EXPECT_NEAR(lifted.DistanceTo(ray), 0.5, tol);
+  }
+}
+
 TEST(Ray3D, DistanceToLines) {
   PrecisionGuard guard(3);
   const Ray3D ray = Ray3D::Make({0, 0, 0}, {1, 0, 0});
