@@ -624,6 +624,18 @@ TEST(Polygon3D, QueriesAtAnotherPrecisionAnswerAsWithoutMeasures) {
   EXPECT_DOUBLE_EQ(bump.Area(), 16);
   DECIMAL_PRECISION = 6;
   EXPECT_TRUE(Polygon3D::Make(kMeasured[5].outer).Contains({1.0004, 1, 0}));
+  // The band in which Make accepted a last vertex three tolerances off the
+  // plane of the first three serves Make's precision alone, copies included.
+  DECIMAL_PRECISION = 3;
+  const Ring tilted{{0, 0, 0}, {0.05, 0, 0}, {0.05, 0.05, 0.006}, {0, 1, 0.123}};
+  const Polygon3D banded = Polygon3D::Make(tilted);
+  const Polygon3D twin = unmeasured(banded, {tilted, {}});
+  EXPECT_TRUE(Polygon3D(banded).Contains(tilted[3]) && banded.IsOnBoundary(tilted[3]));
+  EXPECT_FALSE(twin.Contains(tilted[3]) || twin.IsOnBoundary(tilted[3]));
+  for (const int precision : {1, 6, 9}) {
+    DECIMAL_PRECISION = precision;
+    EXPECT_EQ(answers(banded), answers(twin)) << precision;
+  }
 }
 
 // The nudged corner at (1.0005, 1, 0) is inside the box only from precision
