@@ -555,9 +555,9 @@ TEST(Polygon3D, WhatMakeAcceptedAnswersSoundly) {
 
 // Read back from text, and made from the rounded coordinates, polygons in
 // tilted planes and in planes near a tie of axes answer for their own points
-// as the written polygon does. With the plane of the first three vertices,
-// which tilts with their rounding, most refused some of their own vertices,
-// and some took in points 20 tolerances off.
+// as the written polygon does, and have a hull. With the plane of the first
+// three vertices, which tilts with their rounding, most refused some of their
+// own vertices, and some took in points 20 tolerances off.
 TEST(Polygon3D, PolygonsReadBackAnswerForTheirOwnPoints) {
   std::mt19937_64 random(17);
   for (const int precision : {3, 6, 9}) {
@@ -571,6 +571,7 @@ TEST(Polygon3D, PolygonsReadBackAnswerForTheirOwnPoints) {
         const std::vector<Ring> rings = RingsOf(written);
         const Polygon3D made = Polygon3D::Make(rings[0], {rings.begin() + 1, rings.end()});
         EXPECT_EQ(answers(made), answers(back));
+        EXPECT_EQ(error_of([&] { Polygon3D(back).ConvexHull(); }), "no exception");
       }
     }
   }

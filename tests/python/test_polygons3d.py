@@ -414,6 +414,8 @@ def test_written_polygons_read_back(precision, kind, tmp_path):
         made = PG.make(rings[0], rings[1:])
         assert made == back
         check_answers_for_own_points(made, written, rng)
+        hull = back.convex_hull()
+        assert all(hull.contains(vertex) for vertex in back)
         if i < 8:
             written.polygon.to_file(path)
             check_answers_for_own_points(PG.from_file(path), written, rng)
