@@ -109,9 +109,9 @@ Axis projection_axis(const Vector3D& n) {
   return k;
 }
 
-// Plane::XY, YZ or ZX by the dominant axis of the normal.
-Plane world_plane_facing(const Vector3D& normal) {
-  switch (normal.DominantAxis()) {
+// Plane::XY, YZ or ZX, the world plane across the axis.
+Plane world_plane_across(Axis k) {
+  switch (k) {
     case Axis::X:
       return Plane::YZ();
     case Axis::Y:
@@ -120,6 +120,11 @@ Plane world_plane_facing(const Vector3D& normal) {
       break;
   }
   return Plane::XY();
+}
+
+// The world plane across the dominant axis of the normal.
+Plane world_plane_facing(const Vector3D& normal) {
+  return world_plane_across(normal.DominantAxis());
 }
 
 const char* projection_name(Axis dropped) {
@@ -272,8 +277,6 @@ bool operator==(const Plane& a, const Plane& b) { return a.AlmostEquals(b, DOUBL
 
 namespace plane_fit {
 
-namespace {
-
 // Rounding each coordinate by up to half a tolerance, as text written at the
 // precision does, moves a vertex by up to sqrt(3) / 2 tolerances along any
 // normal; the least-squares plane of such a rounded planar ring keeps its
@@ -283,6 +286,8 @@ namespace {
 // refuses a corner more than ten tolerances off the plane of the other three.
 // A point far from the others pulls the plane more and is refused later.
 double bound() { return 2.5 * DOUBLE_EPSILON; }
+
+namespace {
 
 // The frame of the fit, from the first point a: the unit direction towards
 // the point farthest from a, and the offset from a of the point farthest
@@ -323,28 +328,42 @@ Spread spread_of(const std::vector<Point3D>& q) {
 
 // The plane w = tu * u + tv * v fitted by least squares to the points'
 // heights w above the frame's plane, (u, v) their coordinates in it, all
-// taken from the points' average. The frame spans the points, so the tilts
-// are small; where the sums overflow the frame's plane is kept.
+// taken from the points' average. The average is kept as an offset from the
+// first point: at coordinates whose last bit exceeds the tolerance (3e7 at
+// precision 9) an average point would carry that bit's rounding into every
+// distance, and exactly coplanar points would lie off their own plane. The
+// frame spans the points, so the tilts are small; where the sums overflow
+// the frame's plane is kept, with no lever.
 FittedPlane fitted(const std::vector<Point3D>& q, const Spread& s) {
   const Vector3D n = s.along.Cross(s.across).Normalize();
   const Vector3D side = n.Cross(s.along);
-  const Point3D mean = average(q);
-  double uu = 0.0, uv = 0.0, vv = 0.0, uw = 0.0, vw = 0.0;
+  const Point3D& a = q.front();
+  const double share = 1.0 / static_cast<double>(q.size());
+  Vector3D centre(0.0, 0.0, 0.0);
+  for (const Point3D& p : q) centre += (p - a) * share;
+  double uu = 0.0, uv = 0.0, vv = 0.0, uw = 0.0, vw = 0.0, reach = 0.0;
   for (const Point3D& p : q) {
-    const Vector3D r = p - mean;
+    const Vector3D r = (p - a) - centre;
     const double u = r.Dot(s.along), v = r.Dot(side), w = r.Dot(n);
     uu += u * u;
     uv += u * v;
     vv += v * v;
     uw += u * w;
     vw += v * w;
+    reach += std::hypot(u, v);
   }
   const double det = uu * vv - uv * uv;
-  if (!(det > 0.0)) return {mean, n};
+  if (!(det > 0.0)) return {a, centre, n, 0.0};
   const double tu = (uw * vv - vw * uv) / det;
   const double tv = (vw * uu - uw * uv) / det;
-  if (!std::isfinite(tu) || !std::isfinite(tv)) return {mean, n};
-  return {mean, (n - s.along * tu - side * tv).Normalize()};
+  if (!std::isfinite(tu) || !std::isfinite(tv)) return {a, centre, n, 0.0};
+  // Moving every point by h along the normal changes (tu, tv) by at most
+  // h * reach / the smaller eigenvalue of the sums of squares.
+  const double half = 0.5 * (uu + vv);
+  const double smaller = det / (half + std::hypot(0.5 * (uu - vv), uv));
+  const double lever = smaller / reach;
+  return {a, centre, (n - s.along * tu - side * tv).Normalize(),
+          std::isfinite(lever) ? lever : 0.0};
 }
 
 }  // namespace
@@ -356,15 +375,33 @@ std::optional<FittedPlane> fit(const std::vector<Point3D>& points) {
   return fitted(points, s);
 }
 
-std::optional<Plane> facing_world_plane(const std::vector<Point3D>& points) {
+// A point written as text moves by up to sqrt(3) / 2 tolerance. Moved by
+// one tolerance each, the points tilt the fitted normal by at most eps /
+// lever, each of its components by as much and the difference of two by
+// twice that: an axis whose component comes within that and the tolerance
+// of the largest may be the one the rounded points' normal lost.
+std::vector<Plane> facing_world_planes(const std::vector<Point3D>& points) {
   const std::optional<FittedPlane> plane = fit(remove_collinear(points));
-  if (!plane) return std::nullopt;
-  return world_plane_facing(plane->normal);
+  if (!plane) return {};
+  const Vector3D& n = plane->normal;
+  const Axis dominant = n.DominantAxis();
+  std::vector<Plane> planes{world_plane_across(dominant)};
+  const double eps = DOUBLE_EPSILON;
+  const double margin = eps + (plane->lever > 0.0 ? 2.0 * eps / plane->lever : 0.0);
+  const double largest = std::fabs(component(n, largest_axis(n)));
+  for (const Axis k : {Axis::Z, Axis::X, Axis::Y}) {
+    if (k != dominant && std::fabs(component(n, k)) >= largest - margin) {
+      planes.push_back(world_plane_across(k));
+    }
+  }
+  return planes;
 }
 
-bool holds(const FittedPlane& plane, const Point3D& p) {
-  return std::fabs((p - plane.through).Dot(plane.normal)) <= bound();
+double distance(const FittedPlane& plane, const Point3D& p) {
+  return std::fabs(((p - plane.anchor) - plane.centre).Dot(plane.normal));
 }
+
+bool holds(const FittedPlane& plane, const Point3D& p) { return distance(plane, p) <= bound(); }
 
 }  // namespace plane_fit
 

@@ -12,10 +12,18 @@
 
 namespace kelvra::plane_fit {
 
-// Through the average of the points, with a unit normal.
+// The largest distance from the fitted plane at which are_coplanar takes a
+// point to be in it: 2.5 tolerances of the calling thread.
+double bound();
+
+// Through the average of the points, kept as the offset `centre` from the
+// first of them, `anchor`, with a unit normal. Moving every point by at most
+// h along the normal tilts the normal by at most h / lever (0: unknown).
 struct FittedPlane {
-  Point3D through;
+  Point3D anchor;
+  Vector3D centre;
   Vector3D normal;
+  double lever;
 };
 
 // The least-squares plane of the points (distances measured along its
@@ -23,9 +31,15 @@ struct FittedPlane {
 // a coordinate or a difference is not finite.
 std::optional<FittedPlane> fit(const std::vector<Point3D>& points);
 
-// Plane::XY, YZ or ZX by the dominant axis of the normal fitted to the
-// points once reduced by remove_collinear; empty where no plane fits.
-std::optional<Plane> facing_world_plane(const std::vector<Point3D>& points);
+// The world planes (Plane::XY, YZ or ZX) from whose axis's positive end the
+// points, once reduced by remove_collinear, may be seen as their writer saw
+// them: first that of the dominant axis of the fitted normal, then those of
+// the axes that tie with it within the tolerance and the tilt that rounding
+// the points to the precision can give the normal. Empty where no plane fits.
+std::vector<Plane> facing_world_planes(const std::vector<Point3D>& points);
+
+// The distance of p from the plane (NaN for a NaN point).
+double distance(const FittedPlane& plane, const Point3D& p);
 
 // The distance from the plane is at most the bound of the calling thread's
 // tolerance (false for NaN).

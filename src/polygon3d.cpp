@@ -30,16 +30,89 @@ using Ring = std::vector<Point3D>;
 constexpr char kTooFewOuter[] =
     "cannot create polygon with less than 3 unique points; points are too close with ";
 
+using Turns = bool (*)(const Ring&, std::optional<Plane>);
+
+// The origin and the two axes of a plane through vertices of a ring.
+struct Span {
+  Point3D origin;
+  Vector3D u;
+  Vector3D v;
+
+  Plane ToPlane() const { return {origin, u, v}; }
+};
+
+bool finite_normal(const Plane& plane) {
+  const Vector3D& n = plane.normal();
+  return std::isfinite(n.x()) && std::isfinite(n.y()) && std::isfinite(n.z());
+}
+
+// The axes of Plane::From3Points of the first three vertices where they span
+// a plane: the second and third lie beyond the tolerance from the first, the
+// three are not collinear (remove_collinear can leave three collinear
+// vertices first), and the normal is a number.
+std::optional<Span> first_three_span(const Ring& ring) {
+  const double eps = DOUBLE_EPSILON;
+  const Span span{ring[0], ring[1] - ring[0], ring[2] - ring[0]};
+  if (compare(span.u.Length(), 0.0, eps) == 0 || compare(span.v.Length(), 0.0, eps) == 0 ||
+      are_collinear(ring[0], ring[1], ring[2])) {
+    return std::nullopt;
+  }
+  if (!finite_normal(span.ToPlane())) return std::nullopt;
+  return span;
+}
+
+// The first three vertices where they span a plane; otherwise from the first
+// vertex towards the first one beyond the tolerance from it, with the vertex
+// farthest from the line through both.
+Span spanning(const Ring& ring) {
+  if (const std::optional<Span> span = first_three_span(ring)) return *span;
+  const double eps = DOUBLE_EPSILON;
+  const Point3D& a = ring[0];
+  const auto beyond = std::find_if(ring.begin() + 1, ring.end(), [&](const Point3D& p) {
+    return compare((p - a).Length(), 0.0, eps) != 0;
+  });
+  if (beyond != ring.end()) {
+    Span span{a, *beyond - a, *beyond - a};
+    const Vector3D along = span.u.Normalize();
+    double farthest = 0.0;
+    for (const Point3D& p : ring) {
+      const Vector3D w = p - a;
+      const double d = (w - along * w.Dot(along)).Length();
+      if (d > farthest) {
+        farthest = d;
+        span.v = w;
+      }
+    }
+    if (finite_normal(span.ToPlane())) return span;
+  }
+  throw std::runtime_error("cannot create polygon with points that span no plane");
+}
+
 // Whether the ring turns the way `turns` (are_ccw or are_cw) tells, seen
 // from the positive end of the dominant axis of the normal of its first three
-// vertices or, failing that, of the normal fitted to the whole ring. When the
-// first three lie close together their normal tilts with their rounding, and
-// near a tie between two axes whose ends see the ring turn opposite ways a
-// written ring would read back refused.
-bool turns_seen_from_its_axis(const Ring& ring, bool (*turns)(const Ring&, std::optional<Plane>)) {
-  if (turns(ring, std::nullopt)) return true;
-  const std::optional<Plane> facing = plane_fit::facing_world_plane(ring);
-  return facing && turns(ring, facing);
+// vertices where they span a plane, or of an axis that the normal fitted to
+// the whole ring may have had before its writer rounded it: near a tie
+// between two axes whose ends see the ring turn opposite ways, rounding tips
+// the normal to either, and close first vertices tilt their own normal. In
+// the second case, the world plane across that axis.
+struct Seeing {
+  bool seen;
+  std::optional<Plane> fitted;
+};
+
+Seeing seeing(const Ring& ring, Turns turns) {
+  if (first_three_span(ring) && turns(ring, std::nullopt)) return {true, std::nullopt};
+  const std::vector<Plane> facing = plane_fit::facing_world_planes(ring);
+  const auto from = std::find_if(facing.begin(), facing.end(),
+                                 [&](const Plane& plane) { return turns(ring, plane); });
+  if (from == facing.end()) return {false, std::nullopt};
+  return {true, *from};
+}
+
+bool turns_seen_from_its_axis(const Ring& ring, Turns turns) { return seeing(ring, turns).seen; }
+
+std::runtime_error anti_clockwise_hole() {
+  return std::runtime_error("cannot create polygon holes in anti-clock-wise order");
 }
 
 // The outer ring's checks shared by both factories, in their order.
@@ -53,23 +126,25 @@ void require_outer(const Ring& ring) {
   }
 }
 
-// The plane of the first three vertices, origin at the first and first axis
-// towards the second, with the ring's signed area in it. When the second
-// vertex is a reflex corner that plane faces the side from which the ring
-// runs clockwise, and measures and point tests in it would see a negative
-// area and a clockwise ring; its normal is then reversed (and with it the
-// second axis). The reversed normal is the exact negation of the first, so
-// the area in it is the exact negation too.
+// The plane of the spanning vertices (those of Plane::From3Points where the
+// first three span one), origin at the first vertex and first axis towards
+// the second, with the ring's signed area in it. When the second vertex is a
+// reflex corner that plane faces the side from which the ring runs
+// clockwise, and measures and point tests in it would see a negative area
+// and a clockwise ring; its normal is then reversed (and with it the second
+// axis). The reversed normal is the exact negation of the first, so the area
+// in it is the exact negation too.
 struct OrientedPlane {
   Plane plane;
   double area;
 };
 
 OrientedPlane plane_of(const Ring& ring) {
-  const Plane plane = Plane::From3Points(ring[0], ring[1], ring[2]);
+  const Span span = spanning(ring);
+  const Plane plane = span.ToPlane();
   const double area = signed_area(ring, plane);
   if (area >= 0.0) return {plane, area};
-  return {Plane(ring[0], ring[1] - ring[0], ring[0] - ring[2]), -area};
+  return {Plane(span.origin, span.u, -span.v), -area};
 }
 
 // The 2D polygon of the rings in the plane's coordinates; Polygon2D::Make's
@@ -159,12 +234,50 @@ Polygon3D::Polygon3D(const Ring& outer, const Plane& plane, double perimeter,
                      const std::vector<Ring>& holes)
     : outer_(outer), holes_(holes), plane_(plane), perimeter_(perimeter) {}
 
+// Make accepts vertices within a band about the plane fitted to them, and
+// they can lie farther from the plane of the first three, which tilts with
+// their rounding: a polygon read back from text would refuse its own
+// vertices and points inside it, and take in points far off it. Where some
+// vertex lies more than an eighth of the tolerance off the stored plane, the
+// band decides instead: the tolerance about the plane fitted to all
+// vertices, widened by their largest distance from it. Closer vertices keep
+// the points of the polygon within the tolerance of the stored plane.
+std::optional<Polygon3D::Band> Polygon3D::BandOf(const Plane& plane, const Ring& outer,
+                                                 const std::vector<Ring>& holes) {
+  const double eps = DOUBLE_EPSILON;
+  const auto near = [&](const Point3D& p) { return plane.DistanceTo(p) <= 0.125 * eps; };
+  const auto ring_near = [&](const Ring& ring) {
+    return std::all_of(ring.begin(), ring.end(), near);
+  };
+  if (ring_near(outer) && std::all_of(holes.begin(), holes.end(), ring_near)) return std::nullopt;
+  Ring all = outer;
+  for (const Ring& hole : holes) all.insert(all.end(), hole.begin(), hole.end());
+  const std::optional<plane_fit::FittedPlane> fitted = plane_fit::fit(all);
+  if (!fitted) return std::nullopt;
+  // Widened no further than the bound Make holds each ring's vertices to, so
+  // that holes which Make took as lying each in a plane with a narrow outer
+  // ring, but in planes of their own, do not widen it far.
+  double widest = 0.0;
+  for (const Point3D& p : all) widest = std::max(widest, plane_fit::distance(*fitted, p));
+  return Band{fitted->anchor, fitted->centre, fitted->normal,
+              eps + std::min(widest, plane_fit::bound())};
+}
+
 Polygon3D::Polygon3D(Ring&& outer, const Plane& plane, double outer_area, double perimeter,
                      std::vector<Ring>&& holes)
     : outer_(std::move(outer)), holes_(std::move(holes)), plane_(plane), perimeter_(perimeter) {
+  std::optional<Band> band = BandOf(plane_, outer_, holes_);
+  BBox3D box(*this);
+  if (band) {
+    // The box's bounds may lie a tolerance inside the vertices' extremes, and
+    // where the plane nearly faces an axis points of the band lie farther
+    // out on it: the band and the flattened rings decide there.
+    const Vector3D reach(band->reach, band->reach, band->reach);
+    box = BBox3D(box.min() - reach, box.max() + reach);
+  }
   measured_ = detail::MeasuredAt<Measured>(
-      Measured{unless_refused([&] { return area_in(plane_, outer_area, outer_, holes_); }),
-               BBox3D(*this), unless_refused([&] { return flattened(plane_, outer_, holes_); })});
+      Measured{unless_refused([&] { return area_in(plane_, outer_area, outer_, holes_); }), box,
+               unless_refused([&] { return flattened(plane_, outer_, holes_); }), band});
 }
 
 Polygon3D Polygon3D::Make(const Ring& points) {
@@ -191,12 +304,17 @@ Polygon3D Polygon3D::Make(const Ring& outer, const std::vector<Ring>& holes) {
     }
     if (!are_coplanar(h))
       throw std::runtime_error("cannot create polygon holes non-coplanar points");
-    if (!turns_seen_from_its_axis(h, are_cw))
-      throw std::runtime_error("cannot create polygon holes in anti-clock-wise order");
+    // A hole in the polygon's plane must run clockwise seen from the side
+    // that plane faces, against the outer ring: the area and the point tests
+    // count it so, and no tie of axes blurs that side. A hole off the plane
+    // is judged from its own axis, and refused for lying off it.
+    const bool against_outer = are_cw(h, oriented.plane);
+    if (!against_outer && !turns_seen_from_its_axis(h, are_cw)) throw anti_clockwise_hole();
     if (!on_plane_of(ring, outer_plane, h)) {
       throw std::runtime_error(
           "cannot create polygon holes that are not on the same plane as the outer loop");
     }
+    if (!against_outer) throw anti_clockwise_hole();
     cleaned.push_back(std::move(h));
   }
   const double perimeter = shape_twins::ring_perimeter(ring);
@@ -228,9 +346,15 @@ bool Polygon3D::IsSimple() const {
   return true;
 }
 
+bool Polygon3D::InPlane(const Measured* measured, const Point3D& p) const {
+  if (!measured || !measured->band) return plane_.Contains(p);
+  const Band& band = *measured->band;
+  return plane_fit::distance({band.anchor, band.centre, band.normal, 0.0}, p) <= band.reach;
+}
+
 bool Polygon3D::IsOnBoundary(const Point3D& p) const {
-  if (!plane_.Contains(p)) return false;
   const Measured* measured = measured_.Here();
+  if (!InPlane(measured, p)) return false;
   if (measured && measured->flat) return measured->flat->IsOnBoundary(plane_.ProjectInto(p));
   return flattened(plane_, outer_, holes_).IsOnBoundary(plane_.ProjectInto(p));
 }
@@ -238,17 +362,24 @@ bool Polygon3D::IsOnBoundary(const Point3D& p) const {
 bool Polygon3D::Contains(const Point3D& p) const {
   const Measured* measured = measured_.Here();
   if (!(measured ? measured->box.Contains(p) : BBox3D(*this).Contains(p))) return false;
-  if (!plane_.Contains(p)) return false;
+  if (!InPlane(measured, p)) return false;
   if (measured && measured->flat) return measured->flat->Contains(plane_.ProjectInto(p));
   return flattened(plane_, outer_, holes_).Contains(plane_.ProjectInto(p));
 }
 
-// The hull is taken in the world plane of the polygon's own normal, the first
-// one Make checks orientation in, so Make accepts it; and it skips the hull's
-// coplanarity test, which is of the unnormalised products and refuses large
-// rings that Make accepted.
+// The hull is taken in the world plane from whose axis Make saw the outer
+// ring run counter-clockwise, so that it runs counter-clockwise there too and
+// Make accepts it: that of the stored normal where Make saw it from the first
+// three vertices, else that of the fitted normal's axis (near a tie of axes
+// the stored normal may face another). A ring that Make did not judge (from
+// the unchecked constructors, or at another precision) takes the stored
+// normal's, and its errors follow. It skips the hull's coplanarity test, which is of the
+// unnormalised products and refuses large rings that Make accepted.
 Polygon3D Polygon3D::ConvexHull() {
-  return Make(points_at(outer_, convex_hull_indices(outer_, plane_.normal())));
+  std::optional<Seeing> seen;
+  if (outer_.size() >= 3) seen = unless_refused([&] { return seeing(outer_, are_ccw); });
+  const Vector3D normal = seen && seen->fitted ? seen->fitted->normal() : plane_.normal();
+  return Make(points_at(outer_, convex_hull_indices(outer_, normal)));
 }
 
 bool Polygon3D::AlmostEquals(const Polygon3D& other, double tolerance) const {

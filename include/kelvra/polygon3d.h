@@ -2,10 +2,12 @@
 // rings, stored open (the first vertex is not repeated) and read as closed,
 // the plane that carries them and the stored perimeter of the outer ring.
 // Make cleans the rings, keeps them coplanar, the outer ring counter-clockwise
-// and every hole clockwise (each seen from the positive end of its dominant
-// axis), and orients the plane so that its normal points to the side from
-// which the outer ring runs counter-clockwise. Nothing checks that holes lie
-// inside the outer ring or that a ring does not cross itself (IsSimple tells).
+// seen from the positive end of its dominant axis (near a tie of axes, which
+// the rounding of the vertices decides, from either), orients the plane so
+// that its normal points to the side from which the outer ring runs
+// counter-clockwise, and keeps every hole clockwise seen from that side.
+// Nothing checks that holes lie inside the outer ring or that a ring does not
+// cross itself (IsSimple tells).
 #pragma once
 
 #include <cstddef>
@@ -43,8 +45,11 @@ class Polygon3D {
   // close with <n> decimals precision", "cannot create polygon with
   // non-coplanar points" and "cannot create polygon with points in anti
   // clock-wise order". The plane has its origin at the first vertex and its
-  // first axis along the second vertex; the perimeter sums rounded edge
-  // lengths. A repeated closing vertex stays, as a zero-length closing edge.
+  // first axis along the second vertex, with the third spanning it (where
+  // the first three do not span a plane, along the first vertex beyond the
+  // tolerance, and the vertex farthest from that line); the perimeter sums
+  // rounded edge lengths. A repeated closing vertex stays, as a zero-length
+  // closing edge.
   static Polygon3D Make(const std::vector<Point3D>& points);
   // Every ring cleaned of consecutive repeats, then of collinear points. The
   // outer ring's errors as above; then per hole "cannot create hole with less
@@ -76,12 +81,17 @@ class Polygon3D {
   // rings are not tested against each other.
   bool IsSimple() const;
   // On the plane and on an edge of a ring, tested in the plane's coordinates.
+  // At Make's precision a polygon whose vertices lie off the plane by more
+  // than an eighth of the tolerance takes as its plane the tolerance about
+  // the plane fitted to all vertices, widened by their largest distance from
+  // it (at most 2.5 tolerances).
   bool IsOnBoundary(const Point3D& p) const;
-  // In the box, on the plane, and inside the outer ring and not inside a
+  // In the box (widened by that band's width where there is one), on the
+  // plane as for IsOnBoundary, and inside the outer ring and not inside a
   // hole in the plane's coordinates, boundaries included.
   bool Contains(const Point3D& p) const;
-  // Make of the hull of the outer ring, taken in the world plane of the
-  // plane's normal; the holes play no part.
+  // Make of the hull of the outer ring, taken in the world plane from whose
+  // axis Make saw the ring run counter-clockwise; the holes play no part.
   Polygon3D ConvexHull();
 
   // Ring sizes, then every vertex at the same index; neither the plane nor
@@ -111,16 +121,33 @@ class Polygon3D {
   // calling thread's precision is that one and compute them afresh otherwise;
   // a measure that failed is not kept, so its error comes where it would
   // have come. The unchecked constructors store none.
+  //
+  // Where Make's vertices lie off the stored plane by more than an eighth of
+  // the tolerance, the band about the plane fitted to them (through anchor +
+  // centre) within which IsOnBoundary and Contains take a point to be in the
+  // polygon's plane, instead of the tolerance about the stored plane.
+  struct Band {
+    Point3D anchor;
+    Vector3D centre;
+    Vector3D normal;
+    double reach;
+  };
   struct Measured {
     std::optional<double> area;
     BBox3D box;
     std::optional<Polygon2D> flat;
+    std::optional<Band> band;
   };
 
   // Make's: takes the cleaned rings and the outer ring's signed area in the
   // plane, and measures the rest at the calling thread's precision.
   Polygon3D(std::vector<Point3D>&& outer, const Plane& plane, double outer_area, double perimeter,
             std::vector<std::vector<Point3D>>&& holes);
+
+  static std::optional<Band> BandOf(const Plane& plane, const std::vector<Point3D>& outer,
+                                    const std::vector<std::vector<Point3D>>& holes);
+  // In the band where Make measured one, else within the tolerance of the plane.
+  bool InPlane(const Measured* measured, const Point3D& p) const;
 
   std::vector<Point3D> outer_;
   std::vector<std::vector<Point3D>> holes_;

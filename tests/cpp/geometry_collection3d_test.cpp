@@ -100,12 +100,14 @@ TEST_F(GeometryCollection3DFiles, FileRoundTripAndFailures) {
   ExpectFileFailuresLogOnce(c, dir_);
 }
 
-// Polygons large and tilted, written at the precision, read back.
+// Polygons large and tilted, and in planes near a tie of axes, written at
+// the precision, read back.
 TEST_F(GeometryCollection3DFiles, WrittenPolygonsReadBack) {
   for (const int precision : {3, 6, 9}) {
     PrecisionGuard guard(precision);
     GeometryCollection3D c = AllKinds();
     for (const Polygon3D& p : TiltedPolygons(200 + precision, 30)) c.Add(p);
+    for (const Polygon3D& p : NearTiePolygons(210 + precision, 30)) c.Add(p);
     SCOPED_TRACE(c.ToWkt());
     EXPECT_TRUE(GeometryCollection3D::FromWkt(c.ToWkt()) == c);
     c.ToFile(path("c.wkt"));

@@ -93,6 +93,33 @@ TEST(AreCoplanar, HeightsCountAtEverySize) {
   }
 }
 
+// Where the last bit of a coordinate exceeds the tolerance (3.7e-9 at 3e7,
+// 9.5e-7 at 6.8e9), exactly coplanar points are coplanar: their plane is not
+// fitted through their rounded average, in a world plane or a tilted one. A
+// corner lifted by 40 tolerances (some ulps there) is still refused.
+TEST(AreCoplanar, ExactlyCoplanarPointsFarFromTheOrigin) {
+  const struct {
+    int precision;
+    double at;
+  } cases[] = {{9, 30000001}, {9, 123456789.125}, {7, 6800000000.5}};
+  for (const auto& c : cases) {
+    PrecisionGuard guard(c.precision);
+    SCOPED_TRACE(::testing::Message() << "precision " << c.precision << " at " << c.at);
+    const double z = c.at;
+    const Points flat = {{0, 0, z}, {1, 0, z}, {1, 1, z}, {0.5, 2, z}, {0, 1, z}, {-1, 0.5, z}};
+    EXPECT_TRUE(are_coplanar(flat));
+    // x + y - z = -z0, exactly, for integer x and y.
+    Points tilted;
+    for (const Point3D& p : flat)
+      tilted.emplace_back(p.x() * 4, p.y() * 4, z + 4 * (p.x() + p.y()));
+    EXPECT_TRUE(are_coplanar(tilted));
+    Points square = {{0, 0, z}, {1000, 0, z}, {1000, 1000, z}, {0, 1000, z}};
+    EXPECT_TRUE(are_coplanar(square));
+    square[3] = Point3D(0, 1000, z + 40 * DOUBLE_EPSILON);
+    EXPECT_FALSE(are_coplanar(square));
+  }
+}
+
 TEST(ClosestWorldPlane, DominantAxisWithTiesToZThenX) {
   PrecisionGuard guard(3);
   struct Case {

@@ -15,7 +15,9 @@
 #include <vector>
 
 #include "kelvra/bbox3d.h"
+#include "kelvra/line_segment2d.h"
 #include "linear3d_test_support.h"
+#include "shape_wkt.h"
 #include "test_support.h"
 #include "tilted_polygons_test_support.h"
 
@@ -240,12 +242,15 @@ TEST(Polygon3D, RingsTurnAsSeenFromTheWholeRingsAxis) {
 TEST(Polygon3D, WrittenPolygonsReadBack) {
   for (const int precision : {3, 6, 9}) {
     PrecisionGuard guard(precision);
-    for (const Polygon3D& p : testing::TiltedPolygons(precision, 150)) {
-      const std::string text = p.ToWkt();
-      SCOPED_TRACE(text);
-      const Polygon3D back = Polygon3D::FromWkt(text);
-      EXPECT_EQ(back, p);
-      EXPECT_EQ(back.ToWkt(), text);
+    for (const auto& polygons :
+         {testing::TiltedPolygons(precision, 150), testing::NearTiePolygons(10 + precision, 150)}) {
+      for (const Polygon3D& p : polygons) {
+        const std::string text = p.ToWkt();
+        SCOPED_TRACE(text);
+        const Polygon3D back = Polygon3D::FromWkt(text);
+        EXPECT_EQ(back, p);
+        EXPECT_EQ(back.ToWkt(), text);
+      }
     }
   }
 }
@@ -401,6 +406,177 @@ std::vector<std::string> answers(const Polygon3D& p) {
   return out;
 }
 
+// The rings of the polygon's text: the vertices of a polygon read back.
+std::vector<Ring> RingsOf(const Polygon3D& p) {
+  return shape_twins::read_rings<Point3D>(p.ToWkt());
+}
+
+// `back` is `written` read back from its text. Every vertex of every ring of
+// `back` and the middle of every edge are on its boundary, and contained;
+// points 20 tolerances off the written plane at the vertices are neither.
+// Points of the written plane away from the edges (more than 20 tolerances
+// and a thousandth of the size) are answered as `written` answers them, and
+// 20 tolerances off the plane they are outside.
+void ExpectOwnPointsAnswered(const Polygon3D& written, const Polygon3D& back,
+                             std::mt19937_64& random) {
+  const double eps = DOUBLE_EPSILON;
+  const Plane plane = written.GetPlane();
+  const Vector3D off = plane.normal() * (20 * eps);
+  std::vector<LineSegment2D> edges;
+  double low_u = 1e300, low_v = 1e300, high_u = -1e300, high_v = -1e300;
+  for (const Ring& ring : RingsOf(written)) {
+    for (std::size_t i = 0; i < ring.size(); ++i) {
+      const Point3D& v = ring[i];
+      const Point3D& w = ring[(i + 1) % ring.size()];
+      const Point3D middle = v + (w - v) * 0.5;
+      EXPECT_TRUE(back.Contains(v) && back.IsOnBoundary(v)) << v;
+      EXPECT_TRUE(back.Contains(middle) && back.IsOnBoundary(middle)) << middle;
+      for (const Point3D& far : {v + off, v - off}) {
+        EXPECT_FALSE(back.Contains(far) || back.IsOnBoundary(far)) << far;
+      }
+      const Point2D a = plane.ProjectInto(v);
+      if (!a.AlmostEquals(plane.ProjectInto(w), eps)) {
+        edges.push_back(LineSegment2D::Make(a, plane.ProjectInto(w)));
+      }
+      low_u = std::min(low_u, a.x());
+      low_v = std::min(low_v, a.y());
+      high_u = std::max(high_u, a.x());
+      high_v = std::max(high_v, a.y());
+    }
+  }
+  const double size = std::max(high_u - low_u, high_v - low_v);
+  const double margin = std::max(20 * eps, 1e-3 * size);
+  std::uniform_real_distribution<double> unit(-0.1, 1.1);
+  for (int trial = 0; trial < 20; ++trial) {
+    const Point2D uv(low_u + unit(random) * (high_u - low_u),
+                     low_v + unit(random) * (high_v - low_v));
+    if (std::any_of(edges.begin(), edges.end(),
+                    [&](const LineSegment2D& e) { return e.DistanceTo(uv) < margin; })) {
+      continue;
+    }
+    const Point3D q = plane.Evaluate(uv);
+    EXPECT_EQ(back.Contains(q), written.Contains(q)) << q;
+    EXPECT_FALSE(back.IsOnBoundary(q)) << q;
+    for (const Point3D& far : {q + off, q - off}) EXPECT_FALSE(back.Contains(far)) << far;
+  }
+}
+
+// What Make accepted answers soundly; each row gives a query's outcome, as
+// text, and what it was before in its comment.
+TEST(Polygon3D, WhatMakeAcceptedAnswersSoundly) {
+  const auto text = [](bool a, bool b) {
+    return std::string(a ? "true" : "false") + (b ? " true" : " false");
+  };
+  const struct {
+    const char* name;
+    int precision;
+    std::function<std::string()> outcome;
+    const char* expected;
+  } cases[] = {
+      // false false: the plane of the first three vertices, 0.05 apart, tilts
+      // with their rounding and misses the last vertex by three tolerances.
+      {"a vertex of a polygon read back", 3,
+       [&] {
+         const Polygon3D p =
+             Polygon3D::FromWkt("POLYGON ((0 0 0, 0.05 0 0, 0.05 0.05 0.006, 0 1 0.123, 0 0 0))");
+         const Point3D v(0, 1, 0.123);
+         return text(p.Contains(v), p.IsOnBoundary(v));
+       },
+       "true true"},
+      {"20 tolerances off that vertex", 3,
+       [&] {
+         const Polygon3D p =
+             Polygon3D::FromWkt("POLYGON ((0 0 0, 0.05 0 0, 0.05 0.05 0.006, 0 1 0.123, 0 0 0))");
+         const Point3D v = Point3D(0, 1, 0.123) + Vector3D(0, -0.123, 1).Normalize() * 0.02;
+         return text(p.Contains(v), p.IsOnBoundary(v));
+       },
+       "false false"},
+      // VECTOR (nan nan nan), area nan, and nothing contained:
+      // remove_collinear keeps (0 0 0), (0 0 1), (0 0 1.8) first.
+      {"three collinear first vertices", 3,
+       [&] {
+         const Polygon3D p = Polygon3D::Make(
+             {{0, 0, 0}, {0, 0, 1}, {0.0011, 0, 1.5}, {0, 0, 1.8}, {1, 0, 1.8}, {1, 0, 0}});
+         std::ostringstream os;
+         os << p.GetPlane().normal() << ", area " << p.Area() << ", "
+            << text(p.Contains({0.5, 0, 0.5}), p.IsOnBoundary({0.5, 0, 1.8}));
+         return os.str();
+       },
+       "VECTOR (0 1 0), area 1.8, true true"},
+      // failed to parse WKT: the rounded normal tips from z to x, whose end
+      // sees the square run clockwise.
+      {"a square whose normal's components tie", 3,
+       [] {
+         const std::string wkt =
+             "POLYGON ((-0.816 -0.299 -1.116, -0.816 1.116 0.298, 0.816 0.299 1.116, "
+             "0.816 -1.116 -0.298, -0.816 -0.299 -1.116))";
+         return Polygon3D::FromWkt(wkt).ToWkt() == wkt ? "reads back" : "another polygon";
+       },
+       "reads back"},
+      // false: the fit about the points' average carried its rounding, 3.7
+      // tolerances at 3e7.
+      {"six points at z = 30000001", 9,
+       [] {
+         const double z = 30000001;
+         return std::string(
+             are_coplanar({{0, 0, z}, {1, 0, z}, {1, 1, z}, {0.5, 2, z}, {0, 1, z}, {-1, 0.5, z}})
+                 ? "coplanar"
+                 : "not coplanar");
+       },
+       "coplanar"},
+      // cannot create polygon with non-coplanar points.
+      {"a world plane at z = 6.8e9", 7,
+       [] {
+         const std::string wkt =
+             "POLYGON ((0 0 6800000000.5, 3 0 6800000000.5, 10 10 6800000000.5, 0 10 6800000000.5, "
+             "-1 5 6800000000.5, 0 0 6800000000.5))";
+         return Polygon3D::FromWkt(wkt).ToWkt() == wkt ? "reads back" : "another polygon";
+       },
+       "reads back"},
+      // zero length axis u: the hull starts with the two points 0.0005 apart.
+      {"the hull of a ring Make accepted", 3,
+       [] {
+         Polygon3D p = Polygon3D::Make(
+             {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}, {-0.0004, 0.0003, 0}});
+         const Polygon3D hull = p.ConvexHull();
+         std::ostringstream os;
+         os << hull.Size() << " vertices, normal z " << hull.GetPlane().normal().z() << ", area "
+            << hull.Area();
+         return os.str();
+       },
+       "5 vertices, normal z 1, area 100.002"},
+  };
+  for (const auto& c : cases) {
+    PrecisionGuard guard(c.precision);
+    EXPECT_EQ(error_of([&] { EXPECT_EQ(c.outcome(), c.expected) << c.name; }), "no exception")
+        << c.name;
+  }
+}
+
+// Read back from text, and made from the rounded coordinates, polygons in
+// tilted planes and in planes near a tie of axes answer for their own points
+// as the written polygon does, and have a hull. With the plane of the first
+// three vertices, which tilts with their rounding, most refused some of their
+// own vertices, and some took in points 20 tolerances off.
+TEST(Polygon3D, PolygonsReadBackAnswerForTheirOwnPoints) {
+  std::mt19937_64 random(17);
+  for (const int precision : {3, 6, 9}) {
+    PrecisionGuard guard(precision);
+    for (const auto& polygons : {testing::TiltedPolygons(40 + precision, 60),
+                                 testing::NearTiePolygons(50 + precision, 60)}) {
+      for (const Polygon3D& written : polygons) {
+        SCOPED_TRACE(::testing::Message() << "precision " << precision << ": " << written.ToWkt());
+        const Polygon3D back = Polygon3D::FromWkt(written.ToWkt());
+        ExpectOwnPointsAnswered(written, back, random);
+        const std::vector<Ring> rings = RingsOf(written);
+        const Polygon3D made = Polygon3D::Make(rings[0], {rings.begin() + 1, rings.end()});
+        EXPECT_EQ(answers(made), answers(back));
+        EXPECT_EQ(error_of([&] { Polygon3D(back).ConvexHull(); }), "no exception");
+      }
+    }
+  }
+}
+
 struct Rings {
   Ring outer;
   std::vector<Ring> holes;
@@ -449,6 +625,18 @@ TEST(Polygon3D, QueriesAtAnotherPrecisionAnswerAsWithoutMeasures) {
   EXPECT_DOUBLE_EQ(bump.Area(), 16);
   DECIMAL_PRECISION = 6;
   EXPECT_TRUE(Polygon3D::Make(kMeasured[5].outer).Contains({1.0004, 1, 0}));
+  // The band in which Make accepted a last vertex three tolerances off the
+  // plane of the first three serves Make's precision alone, copies included.
+  DECIMAL_PRECISION = 3;
+  const Ring tilted{{0, 0, 0}, {0.05, 0, 0}, {0.05, 0.05, 0.006}, {0, 1, 0.123}};
+  const Polygon3D banded = Polygon3D::Make(tilted);
+  const Polygon3D twin = unmeasured(banded, {tilted, {}});
+  EXPECT_TRUE(Polygon3D(banded).Contains(tilted[3]) && banded.IsOnBoundary(tilted[3]));
+  EXPECT_FALSE(twin.Contains(tilted[3]) || twin.IsOnBoundary(tilted[3]));
+  for (const int precision : {1, 6, 9}) {
+    DECIMAL_PRECISION = precision;
+    EXPECT_EQ(answers(banded), answers(twin)) << precision;
+  }
 }
 
 // The nudged corner at (1.0005, 1, 0) is inside the box only from precision
@@ -501,21 +689,22 @@ TEST(Polygon3D, MovedFromPolygonAnswersAsAnEmptyOne) {
 
 // The plane x = y faces +x and -y alike. The hole runs clockwise seen from
 // +y, the world plane of its own first three vertices (tipped towards y by
-// its first vertex, which lies a fraction of a tolerance off the plane), as
-// Make asks; seen from +x, the side the polygon's plane faces, it runs
-// counter-clockwise, and the 2D polygon of the point tests refuses it. The
-// refusal comes at every call that flattens, at Make's precision too.
-TEST(Polygon3D, FlatteningRefusedAtMakeIsRefusedAtEveryCall) {
+// its first vertex, which lies a fraction of a tolerance off the plane), but
+// counter-clockwise seen from +x, the side the polygon's plane faces: it runs
+// the outer ring's way, would count as area and would make every point test
+// throw. Make refuses it; listed the other way it is a hole.
+TEST(Polygon3D, HoleRunningTheOuterRingsWayIsRefused) {
   PrecisionGuard guard(3);
   const Ring outer{{0, 0, 0}, {4, 4, 0}, {4, 4, 4}, {0, 0, 4}};
   const Ring hole{{1, 1.0004, 1}, {1.1, 1.1, 1}, {1.1, 1.1, 1.1}, {1, 1, 1.1}};
-  const Polygon3D p = Polygon3D::Make(outer, {hole});
-  const std::string refused = "cannot create polygon holes in anti-clock-wise order";
-  EXPECT_EQ(error_of([&] { p.Contains({2, 2, 2}); }), refused);
-  EXPECT_EQ(error_of([&] { p.IsOnBoundary({2, 2, 0}); }), refused);
-  EXPECT_FALSE(p.Contains({5, 5, 5}));
-  EXPECT_FALSE(p.IsOnBoundary({2, 3, 2}));
-  EXPECT_EQ(answers(p), answers(unmeasured(p, {outer, {hole}})));
+  EXPECT_TRUE(are_cw(hole));
+  EXPECT_EQ(error_of([&] { Polygon3D::Make(outer, {hole}); }),
+            "cannot create polygon holes in anti-clock-wise order");
+  const Polygon3D p = Polygon3D::Make(outer, {Ring(hole.rbegin(), hole.rend())});
+  EXPECT_NEAR(p.Area(), 4 * std::sqrt(32.0) - 0.1 * std::sqrt(0.02), 1e-4);
+  EXPECT_TRUE(p.Contains({2, 2, 2}));
+  EXPECT_FALSE(p.Contains({1.05, 1.05, 1.05}));
+  EXPECT_TRUE(p.IsOnBoundary({1.05, 1.05, 1}));
 }
 
 // Ring areas overflow near 1e154 and ring centroids times ring areas near
@@ -721,12 +910,18 @@ TEST_F(Polygon3DFiles, RoundTripAndBadPaths) {
 }
 
 TEST_F(Polygon3DFiles, WrittenPolygonsReadBack) {
+  std::mt19937_64 random(23);
   for (const int precision : {3, 6, 9}) {
     PrecisionGuard guard(precision);
-    for (const Polygon3D& p : testing::TiltedPolygons(100 + precision, 20)) {
-      SCOPED_TRACE(p.ToWkt());
-      p.ToFile(path("p.wkt"));
-      EXPECT_EQ(Polygon3D::FromFile(path("p.wkt")), p);
+    for (const auto& polygons : {testing::TiltedPolygons(100 + precision, 20),
+                                 testing::NearTiePolygons(110 + precision, 20)}) {
+      for (const Polygon3D& p : polygons) {
+        SCOPED_TRACE(p.ToWkt());
+        p.ToFile(path("p.wkt"));
+        const Polygon3D back = Polygon3D::FromFile(path("p.wkt"));
+        EXPECT_EQ(back, p);
+        ExpectOwnPointsAnswered(p, back, random);
+      }
     }
   }
 }

@@ -1,6 +1,8 @@
 import gc
 import math
 import random
+import re
+from fractions import Fraction
 
 import pytest
 
@@ -262,56 +264,274 @@ def test_text_members(tmp_path, capfd):
     check_text_members(PG, square_with_hole(), text, bad_texts, tmp_path, capfd)
 
 
-def tilted_polygons(rng, count):
-    """Polygons such as users write: convex and star-shaped rings with a hole,
-    in planes tilted every way, with coordinates up to 1,000."""
+class Written:
+    """A polygon made from exact plane coordinates (u, v): its rings in those
+    coordinates, the map from them to 3D, the unit normal and the size."""
+
+    def __init__(self, polygon, rings_uv, to3, normal, size):
+        self.polygon, self.rings_uv, self.to3, self.normal, self.size = polygon, rings_uv, to3, normal, size
+
+
+def unit(v):
+    length = math.sqrt(sum(c * c for c in v))
+    return [c / length for c in v]
+
+
+def tied_normal(rng, eps):
+    """Two or three components of the same size within 1.5 tolerances."""
+    n = [rng.choice((-1, 1)) * (1 + rng.uniform(-1.5, 1.5) * eps) for _ in range(3)]
+    if rng.random() < 0.5:
+        n[rng.randrange(3)] *= rng.random()
+    return unit(n)
+
+
+def written_polygons(rng, count, kind):
+    """Polygons such as users write: convex and star-shaped rings, two of
+    three with a hole inside, in planes tilted every way ("tilted") or with a
+    normal near a tie of axes ("tie"), radii 1 to 500, coordinates up to
+    1,000, made at the current precision."""
+    eps = 10.0 ** -k.get_decimal_precision()
     polygons = []
-    for i in range(count):
-        n = [rng.gauss(0, 1) for _ in range(3)]
-        length = math.sqrt(sum(c * c for c in n))
-        n = [c / length for c in n]
-        a = [n[1], -n[0], 0.0] if abs(n[2]) < 0.9 else [0.0, n[2], -n[1]]
-        length = math.sqrt(sum(c * c for c in a))
-        a = [c / length for c in a]
-        b = [n[1] * a[2] - n[2] * a[1], n[2] * a[0] - n[0] * a[2], n[0] * a[1] - n[1] * a[0]]
+    while len(polygons) < count:
+        n = unit([rng.gauss(0, 1) for _ in range(3)]) if kind == "tilted" else tied_normal(rng, eps)
+        a = unit(cross(n, [rng.gauss(0, 1) for _ in range(3)]))
+        b = cross(n, a)
         radius = 10 ** rng.uniform(0, 2.7)
         centre = [rng.uniform(-1, 1) * (1000 - radius) / math.sqrt(3) for _ in range(3)]
 
-        def ring(m, r, star):
-            points = []
-            for j in range(m):
-                angle = (j + 0.5 * rng.random()) * 2 * math.pi / m
-                rj = r * rng.uniform(0.5, 1) if star else r
-                u, v = rj * math.cos(angle), rj * math.sin(angle)
-                points.append(P3(*(centre[c] + a[c] * u + b[c] * v for c in range(3))))
-            return points
+        def to3(u, v, centre=centre, a=a, b=b):
+            return P3(*(centre[c] + a[c] * u + b[c] * v for c in range(3)))
 
-        outer, hole = ring(rng.randint(3, 40), radius, i % 2 == 1), ring(rng.randint(3, 12), 0.3 * radius, False)
-        if not k.are_ccw(outer):
-            outer.reverse()
-        if not k.are_cw(hole):
-            hole.reverse()
-        polygons.append(PG.make(outer, [hole]))
+        def ring(m, r, star):
+            # No gap between angles as wide as 108 degrees for m >= 5: every
+            # edge keeps 0.29 r from the centre.
+            angles = [(j + 0.5 * rng.random()) * 2 * math.pi / m for j in range(m)]
+            radii = [r * rng.uniform(0.5, 1) if star else r for _ in range(m)]
+            return [(ri * math.cos(t), ri * math.sin(t)) for ri, t in zip(radii, angles)]
+
+        holed = len(polygons) % 3 != 0
+        rings = [ring(rng.randint(5 if holed else 3, 40), radius, len(polygons) % 2 == 1)]
+        if holed:
+            rings.append(ring(rng.randint(3, 12), 0.25 * radius, False))
+        for i, want in enumerate((k.are_ccw, k.are_cw)[: len(rings)]):
+            if not want([to3(*p) for p in rings[i]]):
+                rings[i].reverse()
+        rings3 = [[to3(*p) for p in r] for r in rings]
+        polygons.append(Written(PG.make(rings3[0], rings3[1:]), rings, to3, n, 2 * radius))
     return polygons
 
 
+def cross(a, b):
+    return [a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]]
+
+
+def inside_exactly(ring, u, v):
+    """Ray casting in exact arithmetic on the plane coordinates."""
+    u, v, inside = Fraction(u), Fraction(v), False
+    for (u1, v1), (u2, v2) in zip(ring, ring[1:] + ring[:1]):
+        u1, v1, u2, v2 = map(Fraction, (u1, v1, u2, v2))
+        if (v1 > v) != (v2 > v) and u < u1 + (v - v1) * (u2 - u1) / (v2 - v1):
+            inside = not inside
+    return inside
+
+
+def distance_to_ring(ring, u, v):
+    best = math.inf
+    for (u1, v1), (u2, v2) in zip(ring, ring[1:] + ring[:1]):
+        du, dv = u2 - u1, v2 - v1
+        t = max(0.0, min(1.0, ((u - u1) * du + (v - v1) * dv) / (du * du + dv * dv)))
+        best = min(best, math.hypot(u - u1 - t * du, v - v1 - t * dv))
+    return best
+
+
+def rings_of_text(text):
+    """The rings of a POLYGON text, each without its closing point."""
+    return [
+        [P3(*map(float, point.split())) for point in group.split(",")][:-1]
+        for group in re.findall(r"\(([^()]*)\)", text)
+    ]
+
+
+def shifted(p, n, by):
+    return P3(p.x + n[0] * by, p.y + n[1] * by, p.z + n[2] * by)
+
+
+def check_answers_for_own_points(back, written, rng):
+    """`back` is `written` read back. The written vertices and edge middles
+    are on its boundary and contained, and 20 tolerances off the written plane
+    they are not; points of the written plane away from the boundary are
+    answered as the exact rings answer (and as the written polygon does), and
+    20 tolerances off it they are outside."""
+    eps = 10.0 ** -k.get_decimal_precision()
+    n = written.normal
+    for ring in rings_of_text(written.polygon.to_wkt()):
+        for p, q in zip(ring, ring[1:] + ring[:1]):
+            middle = P3((p.x + q.x) / 2, (p.y + q.y) / 2, (p.z + q.z) / 2)
+            for point in (p, middle):
+                assert back.contains(point) and back.is_on_boundary(point), point
+            for far in (shifted(p, n, 20 * eps), shifted(p, n, -20 * eps)):
+                assert not (back.contains(far) or back.is_on_boundary(far)), far
+    margin = max(20 * eps, 1e-3 * written.size)
+    outer, holes = written.rings_uv[0], written.rings_uv[1:]
+    asked = 0
+    while asked < 20:
+        u, v = (rng.uniform(-0.6, 0.6) * written.size for _ in range(2))
+        if min(distance_to_ring(r, u, v) for r in written.rings_uv) < margin:
+            continue
+        asked += 1
+        truth = inside_exactly(outer, u, v) and not any(inside_exactly(h, u, v) for h in holes)
+        point = written.to3(u, v)
+        assert back.contains(point) == written.polygon.contains(point) == truth, (point, truth)
+        assert not back.is_on_boundary(point)
+        for far in (shifted(point, n, 20 * eps), shifted(point, n, -20 * eps)):
+            assert not back.contains(far), far
+
+
+@pytest.mark.parametrize("kind", ["tilted", "tie"])
 @pytest.mark.parametrize("precision", [3, 6, 9])
-def test_written_polygons_read_back(precision, tmp_path):
-    # Text rounds every coordinate by up to half a tolerance; large tilted
-    # polygons, and their holes, must still read back as they were written.
+def test_written_polygons_read_back(precision, kind, tmp_path):
+    # Text rounds every coordinate by up to half a tolerance, tilting the
+    # plane of the first three vertices, and near a tie of axes tipping the
+    # normal to another axis. What is read back, from text, files, record
+    # files and collections, or made from the rounded coordinates, must be
+    # the written polygon and answer as it does.
     k.set_decimal_precision(precision)
-    polygons = tilted_polygons(random.Random(precision), 60)
-    for polygon in polygons:
-        text = polygon.to_wkt()
-        assert PG.from_wkt(text) == polygon, text
+    rng = random.Random(precision * 10 + (kind == "tie"))
+    polygons = written_polygons(rng, 40, kind)
     path = str(tmp_path / "p.wkt")
-    for polygon in polygons[:10]:
-        polygon.to_file(path)
-        assert PG.from_file(path) == polygon
+    for i, written in enumerate(polygons):
+        text = written.polygon.to_wkt()
+        back = PG.from_wkt(text)
+        if back != written.polygon:
+            # remove_collinear drops a vertex that rounding brought within the
+            # tolerance of its neighbours' line (about one dense ring in 200 at
+            # precision 3); it is still on the boundary.
+            assert set(wkts(back)) < set(wkts(rings_of_text(text)[0])), text
+        else:
+            assert back.to_wkt() == text
+        check_answers_for_own_points(back, written, rng)
+        rings = rings_of_text(text)
+        made = PG.make(rings[0], rings[1:])
+        assert made == back
+        check_answers_for_own_points(made, written, rng)
+        hull = back.convex_hull()
+        assert all(hull.contains(vertex) for vertex in back)
+        if i < 8:
+            written.polygon.to_file(path)
+            check_answers_for_own_points(PG.from_file(path), written, rng)
+    records = tmp_path / "polygons.lsv"
+    records.write_text("".join(w.polygon.to_wkt() + "\n" for w in polygons))
+    with k.WktParser.open(str(records)) as parser:
+        read = [parser.next() for _ in polygons]
     collection = k.GeometryCollection3D()
-    for polygon in polygons:
-        collection.add(polygon)
-    assert k.GeometryCollection3D.from_wkt(collection.to_wkt()) == collection
+    for written in polygons:
+        collection.add(written.polygon)
+    members = list(k.GeometryCollection3D.from_wkt(collection.to_wkt()))
+    for i, (written, from_records, member) in enumerate(zip(polygons, read, members)):
+        for back in (from_records, member):
+            assert back == PG.from_wkt(written.polygon.to_wkt())
+            if i % 4 == 0:
+                check_answers_for_own_points(back, written, rng)
+
+
+def outcome(call):
+    try:
+        return call()
+    except RuntimeError as e:
+        return "error: %s" % e
+
+
+def read_back(text):
+    return "reads back" if PG.from_wkt(text).to_wkt() == text else "another polygon"
+
+
+READ_BACK_VERTEX = "POLYGON ((0 0 0, 0.05 0 0, 0.05 0.05 0.006, 0 1 0.123, 0 0 0))"
+TIED_SQUARE = (
+    "POLYGON ((-0.816 -0.299 -1.116, -0.816 1.116 0.298, 0.816 0.299 1.116, "
+    "0.816 -1.116 -0.298, -0.816 -0.299 -1.116))"
+)
+FAR_WORLD_PLANE = (
+    "POLYGON ((0 0 6800000000.5, 3 0 6800000000.5, 10 10 6800000000.5, 0 10 6800000000.5, "
+    "-1 5 6800000000.5, 0 0 6800000000.5))"
+)
+
+
+def collinear_first_vertices():
+    p = PG.make(pts([(0, 0, 0), (0, 0, 1), (0.0011, 0, 1.5), (0, 0, 1.8), (1, 0, 1.8), (1, 0, 0)]))
+    return p.get_plane().normal.to_wkt(), p.area(), p.contains(P3(0.5, 0, 0.5))
+
+
+def hull_of_close_first_points():
+    hull = PG.make(pts([(0, 0, 0), (10, 0, 0), (10, 10, 0), (0, 10, 0), (-0.0004, 0.0003, 0)])).convex_hull()
+    # Read back, the first two points 0.0005 apart are one.
+    return len(hull), round(hull.area(), 6), len(PG.from_wkt(hull.to_wkt()))
+
+
+def lifted(point, by):
+    n = [0, -0.123, 1]
+    length = math.sqrt(sum(c * c for c in n))
+    return P3(*(c + by * d / length for c, d in zip(point, n)))
+
+
+# The examples of what Make accepted and did not answer for, with what they
+# gave before: a vertex read back refused (False, False); a NaN plane with a
+# NaN area and nothing contained; "failed to parse WKT" for the tied square
+# and for the far world plane; not coplanar; "zero length axis u".
+@pytest.mark.parametrize(
+    "precision, call, expected",
+    [
+        (3, lambda: [PG.from_wkt(READ_BACK_VERTEX).contains(P3(0, 1, 0.123)),
+                     PG.from_wkt(READ_BACK_VERTEX).is_on_boundary(P3(0, 1, 0.123))], [True, True]),
+        (3, lambda: PG.from_wkt(READ_BACK_VERTEX).contains(lifted((0, 1, 0.123), 0.02)), False),
+        (3, collinear_first_vertices, ("VECTOR (0 1 0)", 1.8, True)),
+        (3, lambda: read_back(TIED_SQUARE), "reads back"),
+        (9, lambda: k.are_coplanar(pts([(0, 0, 30000001), (1, 0, 30000001), (1, 1, 30000001),
+                                        (0.5, 2, 30000001), (0, 1, 30000001), (-1, 0.5, 30000001)])), True),
+        (7, lambda: read_back(FAR_WORLD_PLANE), "reads back"),
+        (3, hull_of_close_first_points, (5, 100.002, 4)),
+    ],
+    ids=["vertex read back", "20 tolerances off it", "collinear first vertices", "tied square",
+         "flat at 3e7", "world plane at 6.8e9", "hull"],
+)
+def test_what_make_accepted_answers_soundly(precision, call, expected):
+    k.set_decimal_precision(precision)
+    assert outcome(call) == expected
+
+
+@pytest.mark.parametrize("precision", [3, 6, 9])
+def test_squares_near_a_tie_of_axes_read_back(precision):
+    # Side 2, the normal's two or three largest components equal within three
+    # tolerances, with and without a hole of side 0.2: the rounded normal
+    # tips to either axis, and small holes tip furthest. About 4 % of the
+    # squares and 22 % of the holed ones did not read back.
+    k.set_decimal_precision(precision)
+    eps = 10.0 ** -precision
+    rng = random.Random(precision)
+    for i in range(200):
+        n = [rng.choice((-1, 1)) * (1 + rng.uniform(-3, 3) * eps) for _ in range(3)]
+        if i % 4 < 2:
+            n[rng.randrange(3)] *= rng.uniform(0, 0.5)
+        n = unit(n)
+        a = unit(cross(n, [rng.gauss(0, 1) for _ in range(3)]))
+        b = cross(n, a)
+
+        def at(u, v):
+            return P3(*(a[c] * u + b[c] * v for c in range(3)))
+
+        square = [at(-1, -1), at(1, -1), at(1, 1), at(-1, 1)]
+        hole = [at(-0.1, -0.1), at(-0.1, 0.1), at(0.1, 0.1), at(0.1, -0.1)]
+        if not k.are_ccw(square):
+            square.reverse()
+        if i % 2 == 1 and not k.are_cw(hole):
+            hole.reverse()
+        written = PG.make(square, [hole] if i % 2 == 1 else [])
+        back = PG.from_wkt(written.to_wkt())
+        assert back == written
+        assert back.area() == pytest.approx(4 - (0.04 if i % 2 == 1 else 0), abs=10 * eps)
+        for vertex in back:
+            assert back.contains(vertex) and back.is_on_boundary(vertex)
+        assert back.contains(at(0.5, 0.5))
+        assert back.contains(at(0, 0)) == (i % 2 == 0)  # the hole's centre
 
 
 @pytest.mark.parametrize("side", [1, 10, 1000])
