@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "kelvra/point2d.h"
+#include "map_centroid_test_support.h"
 #include "test_support.h"
 
 namespace kelvra {
@@ -216,6 +217,14 @@ TEST(Centroid, AreaCentroidOfTheGivenPoints) {
     const Point2D p = centroid(c.points);
     EXPECT_DOUBLE_EQ(p.x(), c.expected.x());
     EXPECT_DOUBLE_EQ(p.y(), c.expected.y());
+  }
+}
+
+TEST(Centroid, RightAtMapCoordinates) {
+  for (const testing::MapOffset& o : testing::kMapOffsets) {
+    SCOPED_TRACE(o.dy);
+    const Point2D c = centroid(testing::MovedRing(testing::kMapQuad, o));
+    testing::ExpectMapCentroid(c.x(), c.y(), o.quad, o);
   }
 }
 

@@ -16,6 +16,7 @@
 
 #include "kelvra/bbox3d.h"
 #include "linear3d_test_support.h"
+#include "map_centroid3d_test_support.h"
 #include "test_support.h"
 #include "tilted_polygons_test_support.h"
 
@@ -516,6 +517,27 @@ TEST(Polygon3D, FlatteningRefusedAtMakeIsRefusedAtEveryCall) {
   EXPECT_FALSE(p.Contains({5, 5, 5}));
   EXPECT_FALSE(p.IsOnBoundary({2, 3, 2}));
   EXPECT_EQ(answers(p), answers(unmeasured(p, {outer, {hole}})));
+}
+
+// Each ring's centroid is found as an offset from the outer ring's first
+// vertex, its dropped coordinate included, and the offsets are weighted.
+TEST(Polygon3D, CentroidRightAtMapCoordinatesInEveryWorldPlane) {
+  PrecisionGuard guard(3);
+  for (const testing::MapOffset& o : testing::kMapOffsets) {
+    const double height = 0.5 * o.dy + 0.75;
+    for (const testing::WorldPlane& w : testing::WorldPlanes()) {
+      SCOPED_TRACE(std::string(w.name) + " at " + std::to_string(o.dy));
+      const Ring quad = testing::MovedRing(testing::kMapQuad, o, w.dropped, height);
+      const Ring hole = testing::MovedRing(testing::kMapHole, o, w.dropped, height);
+      const std::pair<Polygon3D, std::pair<double, double>> cases[] = {
+          {Polygon3D::Make(quad), o.quad}, {Polygon3D::Make(quad, {hole}), o.holed}};
+      for (const auto& [polygon, exact] : cases) {
+        const auto [kept, dropped] = testing::WorldPlaneParts(w.dropped, polygon.Centroid());
+        testing::ExpectMapCentroid(kept.first, kept.second, exact, o);
+        EXPECT_EQ(dropped, height);
+      }
+    }
+  }
 }
 
 // Ring areas overflow near 1e154 and ring centroids times ring areas near
