@@ -134,16 +134,22 @@ struct Moments {
   bool finite() const { return std::isfinite(twice_area) && std::isfinite(a) && std::isfinite(b); }
 };
 
+// Each pair is fetched once: the end of one edge is the start of the next.
 template <class At>
 Moments moments(std::size_t n, At&& at) {
   Moments m;
+  if (n == 0) return m;
+  const std::pair<double, double> first = at(0);
+  std::pair<double, double> start = first;
   for (std::size_t i = 0; i < n; ++i) {
-    const auto [ai, bi] = at(i);
-    const auto [aj, bj] = at((i + 1) % n);
+    const std::pair<double, double> end = i + 1 < n ? at(i + 1) : first;
+    const auto [ai, bi] = start;
+    const auto [aj, bj] = end;
     const double cross = ai * bj - aj * bi;
     m.twice_area += cross;
     m.a += (ai + aj) * cross;
     m.b += (bi + bj) * cross;
+    start = end;
   }
   return m;
 }
