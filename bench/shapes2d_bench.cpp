@@ -1,6 +1,6 @@
-// Polygon2D::Area, Contains and IsSimple on polygons at evenly spaced angles
-// around the origin (Area and Contains on 64, 1,000 and 100,000 vertices,
-// IsSimple on 1,000, 10,000 and 100,000), in two sets:
+// Polygon2D::Area, Centroid, Contains and IsSimple on polygons at evenly spaced
+// angles around the origin (Area, Centroid and Contains on 64, 1,000 and
+// 100,000 vertices, IsSimple on 1,000, 10,000 and 100,000), in two sets:
 //   star    - random radii in [500, 1000]: a spiky but simple ring that a
 //             vertical sweep line crosses in a fixed fraction of its edges
 //             (Make drops a few vertices that are collinear within the
@@ -85,6 +85,12 @@ void area(benchmark::State& state, const Set& set) {
   state.counters["vertices"] = static_cast<double>(shape.Size());
 }
 
+void centroid(benchmark::State& state, const Set& set) {
+  const Polygon2D& shape = polygon(set, static_cast<int>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(shape.Centroid());
+  state.counters["vertices"] = static_cast<double>(shape.Size());
+}
+
 void is_simple(benchmark::State& state, const Set& set) {
   const Polygon2D& shape = polygon(set, static_cast<int>(state.range(0)));
   bool simple = false;
@@ -137,6 +143,9 @@ int main(int argc, char** argv) {
   for (const Set& set : kSets) {
     for (const int n : kQuerySizes) {
       benchmark::RegisterBenchmark(name("Area", set).c_str(), area, set)
+          ->Arg(n)
+          ->Unit(benchmark::kMicrosecond);
+      benchmark::RegisterBenchmark(name("Centroid", set).c_str(), centroid, set)
           ->Arg(n)
           ->Unit(benchmark::kMicrosecond);
       benchmark::RegisterBenchmark(name("Contains", set).c_str(), contains, set)

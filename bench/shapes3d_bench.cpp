@@ -1,6 +1,7 @@
-// Per-call cost of Polygon3D::Area, Contains and IsOnBoundary (star-shaped
-// polygons of random radii in a tilted plane, queried at points of that plane
-// inside and around them, and far off it), of Polygon3D::Make on those rings
+// Per-call cost of Polygon3D::Area, Centroid, Contains and IsOnBoundary
+// (star-shaped polygons of random radii in a tilted plane, the Area and
+// Centroid also with a hole; queried at points of that plane inside and
+// around them, and far off it), of Polygon3D::Make on those rings
 // (with and without a hole), and of the triangle-triangle intersection (pairs
 // that cross and pairs that do not). Area, Contains and IsOnBoundary also run
 // at a precision other than Make's, where nothing Make measured is reused.
@@ -134,6 +135,18 @@ BENCHMARK(BM_Polygon3DAreaHoled)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 void BM_Polygon3DAreaOtherPrecision(benchmark::State& state) { Area(state, false, true); }
 BENCHMARK(BM_Polygon3DAreaOtherPrecision)->Arg(64)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+void Centroid(benchmark::State& state, bool holed) {
+  const std::size_t n = static_cast<std::size_t>(state.range(0));
+  const Polygon3D polygon = holed ? HoledStar(n) : Star(n);
+  for (auto _ : state) benchmark::DoNotOptimize(polygon.Centroid());
+}
+
+void BM_Polygon3DCentroid(benchmark::State& state) { Centroid(state, false); }
+BENCHMARK(BM_Polygon3DCentroid)->Arg(64)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+void BM_Polygon3DCentroidHoled(benchmark::State& state) { Centroid(state, true); }
+BENCHMARK(BM_Polygon3DCentroidHoled)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 // What Make costs, measuring what the queries reuse included.
 void Make(benchmark::State& state, bool holed) {

@@ -492,41 +492,44 @@ bool are_cw(const std::vector<Point3D>& points, std::optional<Plane> plane) {
   return compare(signed_area(points, plane), 0.0, DOUBLE_EPSILON) == -1;
 }
 
-Point3D centroid(const std::vector<Point3D>& points, std::optional<Plane> plane) {
+// The kept coordinates come from the moments about ref; the dropped one puts
+// the centroid in the plane through q0, found as an offset from ref too, as
+// n . q0 at map coordinates is large against what is left of it.
+wide_range::CentroidAbout<Point3D, Vector3D> wide_range::centroid_about(
+    const std::vector<Point3D>& points, std::optional<Plane> plane, const Point3D& ref) {
   const std::vector<Point3D> q = remove_collinear(points);
   const std::size_t m = q.size();
-  if (m <= 3) return average(q);
+  if (m <= 3) {
+    const Point3D c = average(q);
+    return {c, c - ref};
+  }
   // Without a plane: the plane of the first three points, not a world plane.
   const Vector3D n =
       (plane ? *plane : Plane::FromOriginAndAxes(q[0], q[1] - q[0], q[2] - q[0])).normal();
-  const double offset = n.Dot(q[0].ToVector());
   const Axis k = projection_axis(n);
   const auto at = [&q, k](std::size_t i) { return world_plane_coords(q[i], k); };
-  const auto zero_area = [k] {
-    return std::runtime_error(std::string("centroid of a set of points with zero area (") +
-                              projection_name(k) + ")");
-  };
-  const wide_range::Moments sums = wide_range::moments(m, at);
-  if (sums.finite()) {
-    const double area = sums.twice_area * 0.5;
-    if (compare(area, 0.0, DOUBLE_EPSILON) == 0) throw zero_area();
-    // The dropped coordinate puts the centroid in the plane through q0.
-    const Point3D c = point_on_plane(n, offset, k, sums.a / (area * 6.0), sums.b / (area * 6.0));
-    if (all_finite(c.ToVector())) return c;
+  const RingCentre c = centre_about(m, at, world_plane_coords(ref, k));
+  if (compare_to_zero(c.area, DOUBLE_EPSILON) == 0) {
+    throw std::runtime_error(std::string("centroid of a set of points with zero area (") +
+                             projection_name(k) + ")");
   }
+  const auto [da, db] = c.Offset();
+  const Vector3D offset = point_on_plane(n, n.Dot(q[0] - ref), k, da, db).ToVector();
+  const Point3D centre = ref + offset;
   // NaN or infinite points and normals keep the plain result.
-  if (!wide_range::all_finite(q) || !all_finite(n)) {
-    const double area = sums.twice_area * 0.5;
-    return point_on_plane(n, offset, k, sums.a / (area * 6.0), sums.b / (area * 6.0));
-  }
-  // The moments are cubic in the coordinates and overflow first (near 1e103):
-  // they come from the scaled points, and the area is compared at their scale.
-  const wide_range::AxisScale scale = wide_range::scale_of(m, at);
-  const wide_range::Moments s = wide_range::moments(m, wide_range::scaled(at, scale));
-  const double area = s.twice_area * 0.5;
-  if (compare(area, 0.0, std::ldexp(DOUBLE_EPSILON, -scale.a - scale.b)) == 0) throw zero_area();
-  return scaled_point_on_plane(n, q[0], k, std::ldexp(s.a / (area * 6.0), scale.a),
-                               std::ldexp(s.b / (area * 6.0), scale.b));
+  if (finite(centre) || !all_finite(q) || !kelvra::all_finite(n)) return {centre, offset};
+  // Offsets from ref, or their products with the normal, beyond the range of
+  // double.
+  const auto [a, b] = c.Point();
+  const Point3D scaled = scaled_point_on_plane(n, q[0], k, a, b);
+  return {scaled, scaled - ref};
+}
+
+Point3D centroid(const std::vector<Point3D>& points, std::optional<Plane> plane) {
+  // An empty list fails before its first point is looked for.
+  return wide_range::centroid_about(points, plane,
+                                    points.empty() ? Point3D::Zero() : points.front())
+      .point;
 }
 
 // ---- end of world planes and 3D point-list measures --------------------------

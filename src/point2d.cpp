@@ -125,27 +125,27 @@ bool are_cw(const std::vector<Point2D>& points) {
   return compare(signed_area(points), 0.0, DOUBLE_EPSILON) == -1;
 }
 
+// The moments run over all the given points (collinear ones add nothing),
+// about ref. The area is refused as signed_area gives it and again as found
+// about ref, where a distant ring keeps the digits that the other loses.
+wide_range::CentroidAbout<Point2D, Vector2D> wide_range::centroid_about(
+    const std::vector<Point2D>& points, const Point2D& ref) {
+  const auto zero_area = [] {
+    return std::runtime_error("centroid of a set of points with zero area");
+  };
+  if (compare_to_zero(signed_area_wide(points), DOUBLE_EPSILON) == 0) throw zero_area();
+  const RingCentre c = centre_about(points.size(), xy_of(points), {ref.x(), ref.y()});
+  if (compare_to_zero(c.area, DOUBLE_EPSILON) == 0) throw zero_area();
+  const auto [x, y] = c.Point();
+  const auto [dx, dy] = c.Offset();
+  if (!finite(Point2D(x, y)) && !all_finite(points)) throw point_sets::non_finite_area_error();
+  return {{x, y}, {dx, dy}};
+}
+
 Point2D centroid(const std::vector<Point2D>& points) {
-  const wide_range::Wide area = wide_range::signed_area_wide(points);
-  if (wide_range::compare_to_zero(area, DOUBLE_EPSILON) == 0) {
-    throw std::runtime_error("centroid of a set of points with zero area");
-  }
-  // Over all the given points: collinear ones add nothing to the sums.
-  const std::size_t n = points.size();
-  const auto at = xy_of(points);
-  if (area.exponent == 0) {
-    const wide_range::Moments sums = wide_range::moments(n, at);
-    const double divisor = 6.0 * area.value;
-    const Point2D c(sums.a / divisor, sums.b / divisor);
-    if (wide_range::finite(c)) return c;
-  }
-  // The moments are cubic in the coordinates and overflow first (near 1e103):
-  // they come from the scaled points, divided by the area at the same scale.
-  if (!wide_range::all_finite(points)) throw point_sets::non_finite_area_error();
-  const wide_range::AxisScale scale = wide_range::scale_of(n, at);
-  const wide_range::Moments sums = wide_range::moments(n, wide_range::scaled(at, scale));
-  const double divisor = 6.0 * std::ldexp(area.value, area.exponent - scale.a - scale.b);
-  return {std::ldexp(sums.a / divisor, scale.a), std::ldexp(sums.b / divisor, scale.b)};
+  // An empty list fails before its first point is looked for.
+  return wide_range::centroid_about(points, points.empty() ? Point2D::Zero() : points.front())
+      .point;
 }
 
 std::vector<Point2D> sort_ccw(const std::vector<Point2D>& points) {

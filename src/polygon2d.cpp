@@ -256,8 +256,9 @@ double Polygon2D::Area() const {
 }
 
 Point2D Polygon2D::Centroid() const {
-  return shape_twins::rings_centroid(outer_, holes_, wide_area,
-                                     [](const auto& r) { return centroid(r); });
+  return shape_twins::rings_centroid(outer_, holes_, wide_area, [](const auto& r, const auto& ref) {
+    return wide_range::centroid_about(r, ref);
+  });
 }
 
 bool Polygon2D::IsSimple() const {

@@ -334,7 +334,9 @@ double Polygon3D::Area() const {
 
 Point3D Polygon3D::Centroid() const {
   return shape_twins::rings_centroid(outer_, holes_, wide_area_in(plane_),
-                                     [&](const Ring& r) { return centroid(r, plane_); });
+                                     [&](const Ring& r, const Point3D& ref) {
+                                       return wide_range::centroid_about(r, plane_, ref);
+                                     });
 }
 
 bool Polygon3D::IsSimple() const {

@@ -330,33 +330,42 @@ P scaled_rings_centroid(const std::vector<P>& outer, const std::vector<std::vect
 }
 
 // The ring centroids weighted by their signed areas (the unit's
-// signed_area_wide). A total area within the tolerance of 0 would divide into
-// NaN or a far point: refused.
-template <class P, class AreaOf, class CentroidOf>
+// signed_area_wide). `centre_of`(ring, ref) is the ring's
+// wide_range::CentroidAbout: the weights go to the rings' offsets from the
+// outer ring's first vertex, which is added back once, as the weighted sums
+// of centroids at map coordinates cancel in digits the result needs. A total
+// area within the tolerance of 0 would divide into NaN or a far point:
+// refused.
+template <class P, class AreaOf, class CentreOf>
 P rings_centroid(const std::vector<P>& outer, const std::vector<std::vector<P>>& holes,
-                 AreaOf&& area_of, CentroidOf&& centroid_of) {
-  const P c0 = centroid_of(outer);
-  if (holes.empty()) return c0;
+                 AreaOf&& area_of, CentreOf&& centre_of) {
+  // An empty outer ring fails in centre_of before the reference is used.
+  const P ref = outer.empty() ? P::Zero() : outer.front();
+  const auto c0 = centre_of(outer, ref);
+  if (holes.empty()) return c0.point;
   const double a0 = area_of(outer).Unscaled();
-  Coords<P> sum = coords_of(c0);
+  Coords<P> sum = coords_of(c0.offset);
   for (double& s : sum) s *= a0;
   double area = a0;
   for (const auto& hole : holes) {
     const double ah = area_of(hole).Unscaled();
-    const Coords<P> ch = coords_of(centroid_of(hole));
+    const Coords<P> ch = coords_of(centre_of(hole, ref).offset);
     for (std::size_t k = 0; k < sum.size(); ++k) sum[k] += ch[k] * ah;
     area += ah;
   }
-  // Centroids near 1e103 times areas near 1e206, or areas beyond the range.
+  // Offsets near 1e103 times areas near 1e206, or areas beyond the range.
   if (!std::isfinite(area) ||
       !std::all_of(sum.begin(), sum.end(), [](double s) { return std::isfinite(s); })) {
-    return scaled_rings_centroid(outer, holes, area_of, centroid_of);
+    return scaled_rings_centroid(outer, holes, area_of, [&](const std::vector<P>& ring) {
+      return centre_of(ring, ref).point;
+    });
   }
   if (compare(area, 0.0, DOUBLE_EPSILON) == 0) {
     throw std::runtime_error("centroid of a polygon with zero area");
   }
-  for (double& s : sum) s /= area;
-  return point_from<P>(sum);
+  Coords<P> centre = coords_of(ref);
+  for (std::size_t k = 0; k < centre.size(); ++k) centre[k] += sum[k] / area;
+  return point_from<P>(centre);
 }
 
 // ---- Bounding boxes ----------------------------------------------------------

@@ -149,19 +149,107 @@ struct Moments {
   bool finite() const { return std::isfinite(twice_area) && std::isfinite(a) && std::isfinite(b); }
 };
 
+// Each pair is fetched once: the end of one edge is the start of the next.
 template <class At>
 Moments moments(std::size_t n, At&& at) {
   Moments m;
+  if (n == 0) return m;
+  const std::pair<double, double> first = at(0);
+  std::pair<double, double> start = first;
   for (std::size_t i = 0; i < n; ++i) {
-    const auto [ai, bi] = at(i);
-    const auto [aj, bj] = at((i + 1) % n);
+    const std::pair<double, double> end = i + 1 < n ? at(i + 1) : first;
+    const auto [ai, bi] = start;
+    const auto [aj, bj] = end;
     const double cross = ai * bj - aj * bi;
     m.twice_area += cross;
     m.a += (ai + aj) * cross;
     m.b += (bi + bj) * cross;
+    start = end;
   }
   return m;
 }
+
+// The pairs at(i) less `ref`.
+template <class At>
+auto offsets_from(At& at, std::pair<double, double> ref) {
+  return [&at, ref](std::size_t i) {
+    const auto [a, b] = at(i);
+    return std::pair{a - ref.first, b - ref.second};
+  };
+}
+
+// The area centroid of a closed ring of pairs, found about a point `ref` near
+// the ring: its offset from ref, and the ring's signed area, both from the
+// moments of the offsets. About the origin the moments of a ring at map
+// coordinates are sums of products that cancel down to the ring's own size:
+// a ring 10 across near (5e5, 5e6) had its centroid about 1 off.
+struct RingCentre {
+  Wide area;
+  std::pair<double, double> ref;  // at `coords`
+  AxisScale coords;               // the coordinates' scale (none on the plain path)
+  AxisScale offsets;              // the offsets' further scale
+  double a = 0.0;                 // the centroid less ref, at both scales
+  double b = 0.0;
+
+  // ref plus the offset, added at the coordinates' scale: finite for a ring
+  // across the whole range, whose offsets from ref are not.
+  std::pair<double, double> Point() const {
+    return {std::ldexp(ref.first + std::ldexp(a, offsets.a), coords.a),
+            std::ldexp(ref.second + std::ldexp(b, offsets.b), coords.b)};
+  }
+  // The centroid less ref; +-infinity beyond the range of double.
+  std::pair<double, double> Offset() const {
+    return {std::ldexp(a, coords.a + offsets.a), std::ldexp(b, coords.b + offsets.b)};
+  }
+};
+
+inline RingCentre centre_from(const Moments& m, std::pair<double, double> ref, AxisScale coords,
+                              AxisScale offsets) {
+  const double divisor = 3.0 * m.twice_area;
+  return {{0.5 * m.twice_area, coords.a + coords.b + offsets.a + offsets.b},
+          ref,
+          coords,
+          offsets,
+          m.a / divisor,
+          m.b / divisor};
+}
+
+// The RingCentre of the closed ring of the n pairs at(i) about ref (NaN or
+// infinite where a coordinate is not finite). Where the offsets or their
+// moments overflow (a ring some 1e102 across), the coordinates and ref are
+// scaled per axis, under which no offset overflows, and the offsets then by
+// their own scale, so that a ring small against its coordinates keeps its
+// digits.
+template <class At>
+RingCentre centre_about(std::size_t n, At&& at, std::pair<double, double> ref) {
+  const Moments m = moments(n, offsets_from(at, ref));
+  if (m.finite()) [[likely]] {
+    return centre_from(m, ref, {}, {});
+  }
+  bool all_finite = std::isfinite(ref.first) && std::isfinite(ref.second);
+  for (std::size_t i = 0; i < n && all_finite; ++i) {
+    const auto [a, b] = at(i);
+    all_finite = std::isfinite(a) && std::isfinite(b);
+  }
+  if (!all_finite) return centre_from(m, ref, {}, {});
+  const auto with_ref = [&at, n, ref](std::size_t i) { return i < n ? at(i) : ref; };
+  const AxisScale coords = scale_of(n + 1, with_ref);
+  auto at_scale = scaled(at, coords);
+  const std::pair<double, double> scaled_ref = coords(ref);
+  auto offsets = offsets_from(at_scale, scaled_ref);
+  const AxisScale offset_scale = scale_of(n, offsets);
+  return centre_from(moments(n, scaled(offsets, offset_scale)), scaled_ref, coords, offset_scale);
+}
+
+// A ring's area centroid, and its offset from a reference point near the
+// ring (the first vertex of a polygon's outer ring): a polygon weights its
+// rings' offsets, which are the size of the polygon, rather than their
+// distances from the origin.
+template <class P, class V>
+struct CentroidAbout {
+  P point;
+  V offset;
+};
 
 inline bool finite(const Point2D& p) { return std::isfinite(p.x()) && std::isfinite(p.y()); }
 inline bool finite(const Point3D& p) {
@@ -215,5 +303,12 @@ double length_past_squares(double x, double y, double z);
 // as signed_area.
 Wide signed_area_wide(const std::vector<Point2D>& points);
 Wide signed_area_wide(const std::vector<Point3D>& points, std::optional<Plane> plane);
+
+// centroid with its offset from ref (defined beside centroid in point2d.cpp
+// and plane.cpp); errors as centroid.
+CentroidAbout<Point2D, Vector2D> centroid_about(const std::vector<Point2D>& points,
+                                                const Point2D& ref);
+CentroidAbout<Point3D, Vector3D> centroid_about(const std::vector<Point3D>& points,
+                                                std::optional<Plane> plane, const Point3D& ref);
 
 }  // namespace kelvra::wide_range

@@ -10,6 +10,7 @@
 
 #include "kelvra/plane.h"
 #include "linear3d_test_support.h"
+#include "map_centroid3d_test_support.h"
 #include "test_support.h"
 
 namespace kelvra {
@@ -289,6 +290,25 @@ Points Scaled(const Points& points, double s) {
   return scaled;
 }
 
+// The kept coordinates come from moments about the first point, the dropped
+// one from the plane through it: exact in a world plane, with or without the
+// plane given.
+TEST(Centroid, RightAtMapCoordinatesInEveryWorldPlane) {
+  for (const testing::MapOffset& o : testing::kMapOffsets) {
+    const double height = 0.5 * o.dy + 0.75;
+    for (const testing::WorldPlane& w : testing::WorldPlanes()) {
+      for (const std::optional<Plane>& plane : {std::optional<Plane>(), std::optional(w.plane)}) {
+        SCOPED_TRACE(std::string(w.name) + (plane ? " given" : "") + " at " + std::to_string(o.dy));
+        const auto [kept, dropped] = testing::WorldPlaneParts(
+            w.dropped,
+            centroid(testing::MovedRing(testing::kMapQuad, o, w.dropped, height), plane));
+        testing::ExpectMapCentroid(kept.first, kept.second, o.quad, o);
+        EXPECT_EQ(dropped, height);
+      }
+    }
+  }
+}
+
 // The shoelace products overflow near 1e154 and the centroid's moments near
 // 1e103, long before the centroid does; an area beyond the range of double is
 // infinite with its sign.
@@ -336,10 +356,10 @@ TEST(Centroid, HugeCoordinatesStayFiniteAndRight) {
   const Vector3D u(1e307, -1e307, 0);
   const Vector3D v(1e307, 1e307, -2e307);
   const Point3D c(1.5e308, 1.5e308, 1.5e308);
-  // (The moments in absolute coordinates lose some digits to the offset of
-  // the ring, at any scale.)
+  // The moments about the first point keep every digit that those about the
+  // origin lost to the ring's offset (some 30 units in the last place).
   const Point3D high = centroid({c, c + u, c + u + v, c + v});
-  ExpectPoint({high.x() / 1e308, high.y() / 1e308, high.z() / 1e308}, {1.6, 1.5, 1.4}, 1e-13);
+  ExpectPoint({high.x() / 1e308, high.y() / 1e308, high.z() / 1e308}, {1.6, 1.5, 1.4}, 1e-15);
   // A crossed ring of zero area is refused by its exact area, not passed by
   // a NaN sum.
   EXPECT_EQ(error_of([] {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "kelvra/point2d.h"
+#include "map_centroid_test_support.h"
 #include "test_support.h"
 
 namespace kelvra {
@@ -219,6 +220,14 @@ TEST(Centroid, AreaCentroidOfTheGivenPoints) {
   }
 }
 
+TEST(Centroid, RightAtMapCoordinates) {
+  for (const testing::MapOffset& o : testing::kMapOffsets) {
+    SCOPED_TRACE(o.dy);
+    const Point2D c = centroid(testing::MovedRing(testing::kMapQuad, o));
+    testing::ExpectMapCentroid(c.x(), c.y(), o.quad, o);
+  }
+}
+
 // The shoelace products overflow near 1e154 and the centroid's moments,
 // cubic in the coordinates, near 1e103, long before the centroid does. An
 // area beyond the range of double is infinite with its sign.
@@ -280,6 +289,16 @@ TEST(Centroid, ZeroAreaIsRefused) {
   EXPECT_EQ(error_of([&] { centroid(thin); }), "centroid of a set of points with zero area");
   PrecisionGuard six(6);
   EXPECT_EQ(error_of([&] { centroid(thin); }), "no exception");
+}
+
+// Near x = 1e12 the shoelace sum rounds this sliver's area of 0.0009 up to
+// 0.0015, past the tolerance; summed about its first point it stays within
+// it. (The moments about the origin put its centroid at x = 7.3e11.)
+TEST(Centroid, AreaWithinTheToleranceAboutTheFirstPointIsRefused) {
+  const Points sliver = {
+      {1000000937953.9017, 0}, {1000000937953.9021, 8}, {1000000937953.9017, 4.897026888824791}};
+  EXPECT_GT(signed_area(sliver), 0.0011);
+  EXPECT_EQ(error_of([&] { centroid(sliver); }), "centroid of a set of points with zero area");
 }
 
 TEST(SortCcw, FewerThanThreePointsLogAndReturnThem) {

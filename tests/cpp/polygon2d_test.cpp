@@ -16,6 +16,7 @@
 #include "kelvra/calc_utils2d.h"
 #include "kelvra/constants.h"
 #include "kelvra/utils.h"
+#include "map_centroid_test_support.h"
 #include "shapes2d_test_support.h"
 
 namespace kelvra {
@@ -118,6 +119,20 @@ TEST(Polygon2D, AreaAndCentroid) {
       Polygon2D::Make(kSquare4, {{{0.5, 0.5}, {0.5, 1.5}, {1.5, 1.5}, {1.5, 0.5}}});
   EXPECT_EQ(corner_hole.Area(), 15);
   ExpectPoint(corner_hole.Centroid(), 31.0 / 15, 31.0 / 15);
+}
+
+// The holed polygon's rings are weighted by their centroids' offsets from
+// the outer ring's first vertex: the weighted sums of the centroids
+// themselves cancel as the moments did.
+TEST(Polygon2D, CentroidRightAtMapCoordinates) {
+  for (const MapOffset& o : kMapOffsets) {
+    SCOPED_TRACE(o.dy);
+    const Ring quad = MovedRing(kMapQuad, o);
+    const Point2D plain = Polygon2D::Make(quad).Centroid();
+    ExpectMapCentroid(plain.x(), plain.y(), o.quad, o);
+    const Point2D holed = Polygon2D::Make(quad, {MovedRing(kMapHole, o)}).Centroid();
+    ExpectMapCentroid(holed.x(), holed.y(), o.holed, o);
+  }
 }
 
 Ring Scaled(const Ring& ring, double s) {

@@ -17,6 +17,7 @@
 #include "kelvra/bbox3d.h"
 #include "kelvra/line_segment2d.h"
 #include "linear3d_test_support.h"
+#include "map_centroid3d_test_support.h"
 #include "shape_wkt.h"
 #include "test_support.h"
 #include "tilted_polygons_test_support.h"
@@ -705,6 +706,27 @@ TEST(Polygon3D, HoleRunningTheOuterRingsWayIsRefused) {
   EXPECT_TRUE(p.Contains({2, 2, 2}));
   EXPECT_FALSE(p.Contains({1.05, 1.05, 1.05}));
   EXPECT_TRUE(p.IsOnBoundary({1.05, 1.05, 1}));
+}
+
+// Each ring's centroid is found as an offset from the outer ring's first
+// vertex, its dropped coordinate included, and the offsets are weighted.
+TEST(Polygon3D, CentroidRightAtMapCoordinatesInEveryWorldPlane) {
+  PrecisionGuard guard(3);
+  for (const testing::MapOffset& o : testing::kMapOffsets) {
+    const double height = 0.5 * o.dy + 0.75;
+    for (const testing::WorldPlane& w : testing::WorldPlanes()) {
+      SCOPED_TRACE(std::string(w.name) + " at " + std::to_string(o.dy));
+      const Ring quad = testing::MovedRing(testing::kMapQuad, o, w.dropped, height);
+      const Ring hole = testing::MovedRing(testing::kMapHole, o, w.dropped, height);
+      const std::pair<Polygon3D, std::pair<double, double>> cases[] = {
+          {Polygon3D::Make(quad), o.quad}, {Polygon3D::Make(quad, {hole}), o.holed}};
+      for (const auto& [polygon, exact] : cases) {
+        const auto [kept, dropped] = testing::WorldPlaneParts(w.dropped, polygon.Centroid());
+        testing::ExpectMapCentroid(kept.first, kept.second, exact, o);
+        EXPECT_EQ(dropped, height);
+      }
+    }
+  }
 }
 
 // Ring areas overflow near 1e154 and ring centroids times ring areas near
