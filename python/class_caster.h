@@ -1,5 +1,5 @@
 // Argument conversion of the library's classes: pybind11's own, with a quick
-// "no" for an instance of another class of this module.
+// "no" for an instance of another class of this module, and None refused.
 //
 // When a Python object is not of the class an argument needs, pybind11's
 // caster goes on to its fallbacks for objects of other extension modules: a
@@ -9,10 +9,17 @@
 // tried before the one that matches. For an object whose class this module
 // registered, and for a plain number, string or container, those fallbacks
 // can only repeat the type test that just failed, so the caster answers at
-// once; every other object (from another module, of a Python subclass, None)
-// goes through pybind11's caster unchanged. The module's classes are known
-// once all are registered (adopt_module_classes, run by the module entry
-// through overload_dispatch.h); until then the caster is pybind11's.
+// once; every other object (from another module, of a Python subclass) goes
+// through pybind11's caster unchanged. The module's classes are known once
+// all are registered (adopt_module_classes, run by the module entry through
+// overload_dispatch.h); until then the caster is pybind11's.
+//
+// None is refused in both passes, from the start. With conversions,
+// pybind11's caster loads it as a null pointer, which a member bound from a
+// C++ member function calls through when None comes as self
+// (Polygon2D.area(None)), and a view property reads through. No parameter of
+// a library class takes None for "no value": an optional one is a
+// std::optional, whose caster handles None before this one is asked.
 //
 // The caster applies by itself to every non-template class declared directly
 // in namespace kelvra (found through argument-dependent lookup of the marker
@@ -137,8 +144,7 @@ inline bool is_plain_builtin(PyTypeObject* type) {
 
 // True when pybind11's caster for `target` would refuse an object of class
 // `type` in the pass with or without conversions (`convert`), decided without
-// running its fallbacks; false when the stock caster has to decide (None
-// among others: with conversions it becomes a null pointer).
+// running its fallbacks; false when the stock caster has to decide.
 // `plain_class` stands in for is_plain_class (a caller may remember its
 // answers).
 template <class PlainClass = bool (*)(PyTypeObject*)>
@@ -186,6 +192,7 @@ template <kelvra_library_class T>
 class type_caster<T> : public type_caster_base<T> {
  public:
   bool load(handle src, bool convert) {
+    if (src.is_none()) return false;
     if (src && kelvra::python::refuses_quickly(Py_TYPE(src.ptr()), this->typeinfo, convert)) {
       return false;
     }
