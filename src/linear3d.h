@@ -1,5 +1,6 @@
-// Internal to the units line3d, ray3d and line_segment3d: the one scheme by
-// which a 3D line, ray or segment meets or connects to another.
+// Internal to the units line3d, ray3d, line_segment3d and plane: the one
+// scheme by which a 3D line, ray or segment meets or connects to another,
+// and the spans along which the plane meets them.
 #pragma once
 
 #include <algorithm>
