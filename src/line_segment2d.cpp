@@ -58,10 +58,13 @@ bool LineSegment2D::Contains(const Point2D& p) const {
   return linear_twins::fraction_within(Location(p));
 }
 
-// sc is the fraction along this segment; the point is computed on it.
+// sc is the fraction along the segment.
+PointIntersection2D segment_crossing(const Course2D& segment, const Course2D& course) {
+  return filtered_crossing(segment, course, [](double sc, double) { return within_segment(sc); });
+}
+
 PointIntersection2D LineSegment2D::Intersection(const Line2D& line) const {
-  return filtered_intersection(ToLine(), line,
-                               [](double sc, double) { return within_segment(sc); });
+  return segment_crossing(course_of(ToLine()), course_of(line));
 }
 
 bool LineSegment2D::Intersects(const Line2D& line) const { return Intersection(line).has_value(); }

@@ -1,6 +1,6 @@
-// Internal to the units line2d, ray2d and line_segment2d: the crossing of two
-// 2D lines, rays or segments, and how a ray or segment narrows it to its own
-// extent.
+// Internal to the units line2d, ray2d, line_segment2d and triangle2d: the
+// crossing of two 2D lines, rays or segments, and how a ray or segment
+// narrows it to its own extent.
 #pragma once
 
 #include <optional>
@@ -53,6 +53,10 @@ PointIntersection2D filtered_crossing(const Course2D& one, const Course2D& two, 
   return std::nullopt;
 }
 
+// The crossing of a segment's course with `course`, kept where it lies on
+// the segment; the point is computed on the segment.
+PointIntersection2D segment_crossing(const Course2D& segment, const Course2D& course);
+
 // The same for two lines.
 template <class Accept>
 PointIntersection2D filtered_intersection(const Line2D& line, const Line2D& other,
@@ -68,7 +72,7 @@ PointIntersection2D ray_crossing(const Course2D& one, const Course2D& two, Accep
   return linear_twins::along_direction(
       carries_direction(one) && carries_direction(two),
       [&] { return filtered_crossing(line_course(one), line_course(two), accept); },
-      [&] { return filtered_crossing(one, two, accept); }, linear_twins::crossing_moved);
+      [&] { return filtered_crossing(one, two, accept); }, linear_twins::result_moved);
 }
 
 }  // namespace kelvra

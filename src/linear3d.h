@@ -1,5 +1,6 @@
-// Internal to the units line3d, ray3d and line_segment3d: the one scheme by
-// which a 3D line, ray or segment meets or connects to another.
+// Internal to the units line3d, ray3d, line_segment3d and plane: the one
+// scheme by which a 3D line, ray or segment meets or connects to another,
+// and the spans along which the plane meets them.
 #pragma once
 
 #include <algorithm>
@@ -253,15 +254,7 @@ PointIntersection3D meet_of(const A& a, const B& b) {
   return linear_twins::along_direction(
       carries_direction(a) && carries_direction(b),
       [&] { return meet(line_span_of(a), line_span_of(b)); },
-      [&] { return meet(span_of(a), span_of(b)); }, linear_twins::crossing_moved);
-}
-
-// Both are empty, or both are not and an end moved.
-inline bool connection_moved(const std::optional<LineSegment3D>& a,
-                             const std::optional<LineSegment3D>& b, double tolerance) {
-  if (a.has_value() != b.has_value()) return true;
-  return a && (linear_twins::point_moved(a->First(), b->First(), tolerance) ||
-               linear_twins::point_moved(a->Last(), b->Last(), tolerance));
+      [&] { return meet(span_of(a), span_of(b)); }, linear_twins::result_moved);
 }
 
 // The connecting segment of two of the objects (see connect), a ray's
@@ -271,7 +264,7 @@ std::optional<LineSegment3D> connect_of(const A& a, const B& b, EndsTouch&& ends
   return linear_twins::along_direction(
       carries_direction(a) && carries_direction(b),
       [&] { return connect(line_span_of(a), line_span_of(b), ends_touch); },
-      [&] { return connect(span_of(a), span_of(b), ends_touch); }, connection_moved);
+      [&] { return connect(span_of(a), span_of(b), ends_touch); }, linear_twins::result_moved);
 }
 
 template <class A, class B>

@@ -6,6 +6,7 @@
 #include <limits>
 #include <optional>
 #include <stdexcept>
+#include <type_traits>
 #include <variant>
 
 #include "factory_errors.h"
@@ -118,15 +119,36 @@ bool point_moved(const P& a, const P& b, double tolerance) {
   return beyond(a.x(), b.x()) || beyond(a.y(), b.y());
 }
 
-// One crossing is empty and the other not, or their points moved.
-struct CrossingMoved {
-  template <class P>
-  bool operator()(const std::optional<std::variant<P>>& a, const std::optional<std::variant<P>>& b,
-                  double tolerance) const {
+// Two results differ: one is empty and the other not, they hold different
+// alternatives, or a point or an end of a segment moved. Only points and
+// segments are compared: another alternative counts as moved.
+struct ResultMoved {
+  template <class T>
+  bool operator()(const std::optional<T>& a, const std::optional<T>& b, double tolerance) const {
     if (a.has_value() != b.has_value()) return true;
-    return a && point_moved(std::get<P>(*a), std::get<P>(*b), tolerance);
+    return a && moved(*a, *b, tolerance);
+  }
+
+  template <class... T>
+  static bool moved(const std::variant<T...>& a, const std::variant<T...>& b, double tolerance) {
+    if (a.index() != b.index()) return true;
+    return std::visit(
+        [&](const auto& x) { return moved(x, std::get<std::decay_t<decltype(x)>>(b), tolerance); },
+        a);
+  }
+
+  template <class S>
+  static bool moved(const S& a, const S& b, double tolerance) {
+    if constexpr (requires { a.First(); }) {
+      return point_moved(a.First(), b.First(), tolerance) ||
+             point_moved(a.Last(), b.Last(), tolerance);
+    } else if constexpr (requires { a.x(); }) {
+      return point_moved(a, b, tolerance);
+    } else {
+      return true;
+    }
   }
 };
-inline constexpr CrossingMoved crossing_moved{};
+inline constexpr ResultMoved result_moved{};
 
 }  // namespace kelvra::linear_twins

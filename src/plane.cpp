@@ -10,6 +10,8 @@
 #include "kelvra/constants.h"
 #include "kelvra/triangle3d.h"
 #include "kelvra/utils.h"
+#include "linear3d.h"
+#include "linear_twins.h"
 #include "plane_fit.h"
 #include "point_list_errors.h"
 #include "wide_range.h"
@@ -96,6 +98,24 @@ Vector3D first_axis_for(const Vector3D& unit_normal) {
 template <class Linear>
 bool direction_parallel(const Vector3D& normal, const Linear& linear) {
   return compare(linear.Direction().Dot(normal), 0.0, DOUBLE_EPSILON) == 0;
+}
+
+// Where the span's line meets the plane, snapped onto it. Its parameter
+// counts in lengths of the span's vector: a line's defining difference, not
+// its unit direction.
+PlaneIntersection meeting(const Plane& plane, const linear3d::Span& span) {
+  const Vector3D normal = plane.normal();
+  const double den = span.d.Dot(normal);
+  if (compare(den, 0.0, DOUBLE_EPSILON) == 0) return std::nullopt;
+  const double t = -(span.p0 - plane.origin()).Dot(normal) / den;
+  return plane.ProjectOnto(span.At(t));
+}
+
+// The hit, when `keep` accepts its point.
+template <class Keep>
+PlaneIntersection kept(const PlaneIntersection& hit, Keep&& keep) {
+  if (hit && !keep(std::get<Point3D>(*hit))) return std::nullopt;
+  return hit;
 }
 
 // The dominant axis of a normal by the tolerant rule, unless the normal is so
@@ -217,24 +237,25 @@ bool Plane::Intersects(const LineSegment3D& segment) const {
 bool Plane::Intersects(const Plane& other) const { return Intersection(other).has_value(); }
 
 PlaneIntersection Plane::Intersection(const Line3D& line) const {
-  // The defining vector, not the unit direction: t counts in its lengths.
-  const Vector3D d = line.Last() - line.First();
-  const double den = d.Dot(normal_);
-  if (compare(den, 0.0, DOUBLE_EPSILON) == 0) return std::nullopt;
-  const double t = -(line.First() - origin_).Dot(normal_) / den;
-  return ProjectOnto(line.First() + d * t);
+  return meeting(*this, linear3d::span_of(line));
 }
 
+// Along the unit direction, unless the ray's line gives the same point (see
+// linear_twins::along_direction). The direction is checked as building the
+// ray's line checks it.
 PlaneIntersection Plane::Intersection(const Ray3D& ray) const {
-  PlaneIntersection hit = Intersection(ray.ToLine());
-  if (hit && !ray.IsAhead(std::get<Point3D>(*hit))) return std::nullopt;
-  return hit;
+  linear_twins::require_direction(ray.Direction());
+  const auto ahead = [&](const linear3d::Span& span) {
+    return kept(meeting(*this, span), [&](const Point3D& p) { return ray.IsAhead(p); });
+  };
+  return linear_twins::along_direction(
+      linear3d::carries_direction(ray), [&] { return ahead(linear3d::line_span_of(ray)); },
+      [&] { return ahead(linear3d::span_of(ray)); }, linear_twins::result_moved);
 }
 
 PlaneIntersection Plane::Intersection(const LineSegment3D& segment) const {
-  PlaneIntersection hit = Intersection(segment.ToLine());
-  if (hit && !segment.Contains(std::get<Point3D>(*hit))) return std::nullopt;
-  return hit;
+  return kept(Intersection(segment.ToLine()),
+              [&](const Point3D& p) { return segment.Contains(p); });
 }
 
 PlaneIntersection Plane::Intersection(const Plane& other) const {

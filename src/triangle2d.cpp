@@ -10,6 +10,8 @@
 
 #include "kelvra/bbox2d.h"
 #include "kelvra/constants.h"
+#include "linear2d.h"
+#include "linear_twins.h"
 #include "log_sites.h"
 #include "shape_twins.h"
 #include "triangle_twins.h"
@@ -39,6 +41,38 @@ ShapeIntersection2D narrowed(const ShapeIntersection2D& chord, Keep&& keep) {
     return std::nullopt;
   }
   throw std::runtime_error("unexpected result from line intersection");
+}
+
+// The edges (a, b), (b, c) and (c, a), in this order, as courses; ends
+// within the tolerance of each other throw LineSegment2D::Make's error.
+using EdgeCourses = std::array<Course2D, 3>;
+EdgeCourses edges_of(const Triangle2D& t) {
+  const EdgeCourses edges{
+      {{t.A(), t.B(), std::nullopt}, {t.B(), t.C(), std::nullopt}, {t.C(), t.A(), std::nullopt}}};
+  for (const Course2D& e : edges) linear_twins::require_apart(e.first, e.last);
+  return edges;
+}
+
+// The chord of the triangle on the course: the two distinct crossings of its
+// edges nearest the course's first point, or one crossing.
+ShapeIntersection2D chord(const Triangle2D& t, const EdgeCourses& edges, const Course2D& course) {
+  std::vector<Point2D> hits;
+  for (const Course2D& edge : edges) {
+    if (const auto r = segment_crossing(edge, course)) hits.push_back(std::get<Point2D>(*r));
+  }
+  // A line that meets only vertices (one along an edge included) reports
+  // nothing.
+  const bool only_vertices = std::all_of(hits.begin(), hits.end(), [&](const Point2D& h) {
+    return h == t.A() || h == t.B() || h == t.C();
+  });
+  if (only_vertices) return std::nullopt;
+  const Point2D& from = course.first;
+  std::stable_sort(hits.begin(), hits.end(), [&](const Point2D& p, const Point2D& q) {
+    return p.DistanceTo(from) < q.DistanceTo(from);
+  });
+  hits = remove_consecutive_duplicates(hits);
+  if (hits.size() == 1) return hits.front();
+  return LineSegment2D::Make(hits[0], hits[1]);
 }
 
 struct FrameCoords {
@@ -124,28 +158,20 @@ bool Triangle2D::Contains(const Point2D& p) const {
 }
 
 ShapeIntersection2D Triangle2D::Intersection(const Line2D& line) const {
-  const LineSegment2D edges[] = {LineSegment2D::Make(a_, b_), LineSegment2D::Make(b_, c_),
-                                 LineSegment2D::Make(c_, a_)};
-  std::vector<Point2D> hits;
-  for (const LineSegment2D& edge : edges) {
-    if (const auto r = edge.Intersection(line)) hits.push_back(std::get<Point2D>(*r));
-  }
-  // A line that meets only vertices (one along an edge included) reports
-  // nothing.
-  const bool only_vertices = std::all_of(
-      hits.begin(), hits.end(), [&](const Point2D& h) { return h == a_ || h == b_ || h == c_; });
-  if (only_vertices) return std::nullopt;
-  const Point2D& from = line.First();
-  std::stable_sort(hits.begin(), hits.end(), [&](const Point2D& p, const Point2D& q) {
-    return p.DistanceTo(from) < q.DistanceTo(from);
-  });
-  hits = remove_consecutive_duplicates(hits);
-  if (hits.size() == 1) return hits.front();
-  return LineSegment2D::Make(hits[0], hits[1]);
+  return chord(*this, edges_of(*this), course_of(line));
 }
 
+// Along the unit direction, unless the ray's line gives the same ends (see
+// linear_twins::along_direction). The ray's line is built first, so its
+// error comes before the edges' errors.
 ShapeIntersection2D Triangle2D::Intersection(const Ray2D& ray) const {
-  return narrowed(Intersection(ray.ToLine()), [&](const Point2D& p) { return ray.IsAhead(p); });
+  const Course2D course = course_of(ray);
+  const EdgeCourses edges = edges_of(*this);
+  const auto ahead = [&](const Point2D& p) { return ray.IsAhead(p); };
+  return linear_twins::along_direction(
+      carries_direction(course),
+      [&] { return narrowed(chord(*this, edges, line_course(course)), ahead); },
+      [&] { return narrowed(chord(*this, edges, course), ahead); }, linear_twins::result_moved);
 }
 
 ShapeIntersection2D Triangle2D::Intersection(const LineSegment2D& segment) const {

@@ -8,6 +8,7 @@
 #include "kelvra/constants.h"
 #include "kelvra/line2d.h"
 #include "kelvra/triangle2d.h"
+#include "linear_twins.h"
 #include "log_sites.h"
 #include "shape_twins.h"
 #include "triangle_twins.h"
@@ -32,6 +33,27 @@ template <class Keep>
 ShapeIntersection3D kept(ShapeIntersection3D crossing, Keep&& keep) {
   if (crossing && keep(std::get<Point3D>(*crossing))) return crossing;
   return std::nullopt;
+}
+
+// The point where a line crosses the plane of a, b, c, when it lies in the
+// triangle.
+ShapeIntersection3D within(const Point3D& a, const Point3D& b, const Point3D& c,
+                           const PlaneIntersection& crossing) {
+  if (!crossing) return std::nullopt;
+  const Point3D q = std::get<Point3D>(*crossing);
+  const Vector3D u = b - a;
+  const Vector3D v = c - a;
+  const Vector3D w = q - a;
+  const double uu = u.Dot(u);
+  const double vv = v.Dot(v);
+  const double uv = u.Dot(v);
+  const double wu = w.Dot(u);
+  const double wv = w.Dot(v);
+  const double den = uv * uv - uu * vv;
+  const double s = (uv * wv - vv * wu) / den;
+  const double t = (uv * wu - uu * wv) / den;
+  if (!triangle_twins::within_axis_boundary(s, t)) return std::nullopt;
+  return q;
 }
 
 // Where two cuts [a0, a1] and [b0, b1] on one line overlap. `a_has_b0` says
@@ -129,26 +151,15 @@ bool Triangle3D::Contains(const Point3D& p) const {
 }
 
 ShapeIntersection3D Triangle3D::Intersection(const Line3D& line) const {
-  const PlaneIntersection crossing = ToPlane().Intersection(line);
-  if (!crossing) return std::nullopt;
-  const Point3D q = std::get<Point3D>(*crossing);
-  const Vector3D u = b_ - a_;
-  const Vector3D v = c_ - a_;
-  const Vector3D w = q - a_;
-  const double uu = u.Dot(u);
-  const double vv = v.Dot(v);
-  const double uv = u.Dot(v);
-  const double wu = w.Dot(u);
-  const double wv = w.Dot(v);
-  const double den = uv * uv - uu * vv;
-  const double s = (uv * wv - vv * wu) / den;
-  const double t = (uv * wu - uu * wv) / den;
-  if (!triangle_twins::within_axis_boundary(s, t)) return std::nullopt;
-  return q;
+  return within(a_, b_, c_, ToPlane().Intersection(line));
 }
 
+// The plane's crossing follows the ray's unit direction. The direction is
+// checked first, as building the ray's line checks it, for its error to come
+// before the plane's.
 ShapeIntersection3D Triangle3D::Intersection(const Ray3D& ray) const {
-  return kept(Intersection(ray.ToLine()), [&](const Point3D& p) { return ray.IsAhead(p); });
+  linear_twins::require_direction(ray.Direction());
+  return within(a_, b_, c_, ToPlane().Intersection(ray));
 }
 
 ShapeIntersection3D Triangle3D::Intersection(const LineSegment3D& segment) const {

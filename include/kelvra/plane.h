@@ -86,8 +86,9 @@ class Plane {
   bool IsCoplanar(const LineSegment3D& segment) const;
 
   // A Point3D snapped onto the plane, or empty when the line is parallel to
-  // the plane or lies in it. A ray's crossing must lie ahead of its origin, a
-  // segment must contain it; a degenerate segment throws Line3D::Make's error.
+  // the plane or lies in it. A ray's crossing must lie ahead of its origin and
+  // follows its unit direction, also far from the origin; a segment must
+  // contain it; a degenerate segment throws Line3D::Make's error.
   bool Intersects(const Line3D& line) const;
   bool Intersects(const Ray3D& ray) const;
   bool Intersects(const LineSegment3D& segment) const;

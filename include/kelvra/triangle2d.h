@@ -70,7 +70,8 @@ class Triangle2D {
   // a point throw LineSegment2D::Make's error.
   ShapeIntersection2D Intersection(const Line2D& line) const;
   // The ends of the chord that lie on the ray or segment: a ray from inside
-  // gives only its exit point, a segment wholly inside gives nothing.
+  // gives only its exit point, a segment wholly inside gives nothing. A
+  // ray's chord follows its unit direction, also far from the origin.
   ShapeIntersection2D Intersection(const Ray2D& ray) const;
   ShapeIntersection2D Intersection(const LineSegment2D& segment) const;
   bool Intersects(const Line2D& line) const;

@@ -79,7 +79,8 @@ class Triangle3D {
 
   // Where the line crosses the triangle's plane, when that point lies in the
   // triangle; a line lying in the plane gives nothing. A ray's point must lie
-  // ahead of its origin, a segment must contain it.
+  // ahead of its origin, a segment must contain it; a ray's point follows its
+  // unit direction, also far from the origin.
   ShapeIntersection3D Intersection(const Line3D& line) const;
   ShapeIntersection3D Intersection(const Ray3D& ray) const;
   ShapeIntersection3D Intersection(const LineSegment3D& segment) const;

@@ -32,10 +32,10 @@ void ExpectExactly(const Vector3D& v, const Vector3D& expected) {
 }
 
 // A Point3D result (never a line or a segment) at `expected`.
-void ExpectPointHit(const PlaneIntersection& r, const Point3D& expected) {
+void ExpectPointHit(const PlaneIntersection& r, const Point3D& expected, double tol = 1e-9) {
   ASSERT_TRUE(r.has_value()) << "no point, expected " << expected;
   ASSERT_TRUE(std::holds_alternative<Point3D>(*r));
-  ExpectPoint(std::get<Point3D>(*r), expected);
+  ExpectPoint(std::get<Point3D>(*r), expected, tol);
 }
 
 bool IsNan(const Vector3D& v) {
@@ -358,6 +358,80 @@ TEST(Plane, MeetsLinesRaysAndSegments) {
   const LineSegment3D shortened({0, 0, -0.0004}, {0, 0, 0.0004});
   EXPECT_EQ(error_of([&] { xy.Intersects(shortened); }),
             "point POINT (0 0 -0) and POINT (0 0 0) are too close with 3 decimals precision");
+}
+
+// Far from the origin, origin + direction carries the direction only to the
+// spacing of doubles there: the ray follows its unit direction. The ray from
+// (B, B, B) along (7, 3, 2) passes P = (B + 7D, B + 3D, B + 2D); the planes
+// through P are upright, tilted, and given by a normal of length 3.
+TEST(Plane, RaysFarFromTheOriginKeepTheirDirection) {
+  struct Case {
+    const char* name;
+    int precision;
+    double base;
+  };
+  const Case cases[] = {
+      {"1e6 at 6 decimals", 6, 1e6},
+      {"1e8 at 3 decimals", 3, 1e8},
+      // origin + direction rounds back to the origin.
+      {"1e16 at 3 decimals", 3, 1e16},
+  };
+  const double d = 1e6;
+  const Vector3D along(7, 3, 2);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PrecisionGuard guard(c.precision);
+    const double b = c.base;
+    const Point3D o(b, b, b);
+    const Point3D p = o + along * d;
+    const Point3D past = p + along * d;
+    const double far = p.x();
+    const double tol = std::max(0.001 * DOUBLE_EPSILON, 4 * (std::nextafter(far, 2 * far) - far));
+    const Plane planes[] = {
+        Plane::FromOriginAndNormal({p.x(), b, b}, {1, 0, 0}),
+        Plane::From3Points(p + Vector3D(-d, -d, 2 * d), p + Vector3D(2 * d, -d, -d),
+                           p + Vector3D(-d, 2 * d, -d)),
+        Plane::FromOriginAndNormal(p + Vector3D(d, -d, 0), {0, 0, 3}),
+    };
+    for (const Plane& plane : planes) {
+      ExpectPointHit(plane.Intersection(Ray3D::Make(o, along)), p, tol);
+      ExpectPointHit(plane.Intersection(Ray3D::Make(past, -along)), p, tol);
+      EXPECT_TRUE(plane.Intersects(Ray3D::Make(o, along)));
+      EXPECT_FALSE(plane.Intersects(Ray3D::Make(o, -along)));
+      EXPECT_FALSE(plane.Intersects(Ray3D::Make(past, along)));
+    }
+  }
+}
+
+// Where the direction's rounding moves the point by less than 1/1024 of the
+// tolerance, the crossing is that of the ray's line, bit for bit.
+TEST(Plane, OrdinaryRaysKeepTheirLinesCrossing) {
+  std::mt19937 rng(31);
+  std::uniform_real_distribution<double> coord(-100, 100);
+  const auto point = [&] { return Point3D(coord(rng), coord(rng), coord(rng)); };
+  int compared = 0;
+  for (int i = 0; i < 3000; ++i) {
+    const Plane plane = Plane::From3Points(point(), point(), point());
+    const Ray3D ray = Ray3D::Make(point(), point() - Point3D(0, 0, 0));
+    auto expected = plane.Intersection(ray.ToLine());
+    if (expected && !ray.IsAhead(std::get<Point3D>(*expected))) expected.reset();
+    const auto got = plane.Intersection(ray);
+    ASSERT_EQ(got.has_value(), expected.has_value()) << i;
+    if (!got) continue;
+    ++compared;
+    const Point3D& g = std::get<Point3D>(*got);
+    const Point3D& e = std::get<Point3D>(*expected);
+    ASSERT_TRUE(g.x() == e.x() && g.y() == e.y() && g.z() == e.z()) << i;
+  }
+  EXPECT_GT(compared, 1000);
+}
+
+TEST(Plane, RayCrossingsAtPrecisionZero) {
+  PrecisionGuard zero(0);
+  EXPECT_EQ(error_of([] {
+              Plane::XY().Intersects(Ray3D({0, 0, 5}, Vector3D(0, 0, -1)));
+            }),
+            "the direction is almost zero with 0 decimals precision");
 }
 
 TEST(Plane, CutOfTwoPlanes) {

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <limits>
+#include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "kelvra/bbox2d.h"
 #include "shapes2d_test_support.h"
@@ -127,6 +131,24 @@ std::string Describe(const ShapeIntersection2D& r) {
   return std::get<LineSegment2D>(*r).ToWkt();
 }
 
+// Every coordinate in hexadecimal: equal texts are equal bits.
+std::string Exactly(const ShapeIntersection2D& r) {
+  if (!r) return "empty";
+  std::vector<Point2D> points;
+  if (const auto* p = std::get_if<Point2D>(&*r)) {
+    points = {*p};
+  } else {
+    points = {std::get<LineSegment2D>(*r).First(), std::get<LineSegment2D>(*r).Last()};
+  }
+  std::string text;
+  for (const Point2D& p : points) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%a %a; ", p.x(), p.y());
+    text += buffer;
+  }
+  return text;
+}
+
 TEST(Triangle2D, CrossingsWithLinesRaysAndSegments) {
   struct Case {
     const char* name;
@@ -162,6 +184,108 @@ TEST(Triangle2D, CrossingsWithLinesRaysAndSegments) {
               Triangle2D({0, 0}, {0, 0}, {1, 1}).Intersects(L(-1, 0.5, 2, 0.5));
             }),
             "point POINT (0 0) and POINT (0 0) are too close with 3 decimals precision");
+}
+
+// Far from the origin, origin + direction carries the direction only to the
+// spacing of doubles there: the ray follows its unit direction. The ray from
+// (B, B) along (7, 3) enters the triangle through its edge x = B + 7D at
+// (B + 7D, B + 3D) and leaves it through its edge y = B + 6D at
+// (B + 14D, B + 6D).
+TEST(Triangle2D, RaysFarFromTheOriginKeepTheirDirection) {
+  struct Case {
+    const char* name;
+    int precision;
+    double base;
+  };
+  const Case cases[] = {
+      {"1e6 at 6 decimals", 6, 1e6},
+      {"1e8 at 3 decimals", 3, 1e8},
+      // origin + direction rounds back to the origin.
+      {"1e16 at 3 decimals", 3, 1e16},
+  };
+  const double d = 1e6;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PrecisionGuard guard(c.precision);
+    const double b = c.base;
+    const Triangle2D t({b + 7 * d, b + d}, {b + 7 * d, b + 6 * d}, {b + 28 * d, b + 6 * d});
+    const Point2D entry(b + 7 * d, b + 3 * d);
+    const Point2D exit(b + 14 * d, b + 6 * d);
+    // Within 1/1000 of the tolerance, or a few units in the last place.
+    const double far = b + 28 * d;
+    const double tol = std::max(0.001 * DOUBLE_EPSILON, 4 * (std::nextafter(far, kInf) - far));
+    const auto expect_at = [&](const Point2D& p, const Point2D& expected) {
+      EXPECT_NEAR(p.x(), expected.x(), tol);
+      EXPECT_NEAR(p.y(), expected.y(), tol);
+    };
+    const auto expect_chord = [&](const ShapeIntersection2D& r, const Point2D& from,
+                                  const Point2D& to) {
+      ASSERT_TRUE(r && std::holds_alternative<LineSegment2D>(*r)) << Describe(r);
+      expect_at(std::get<LineSegment2D>(*r).First(), from);
+      expect_at(std::get<LineSegment2D>(*r).Last(), to);
+    };
+    expect_chord(t.Intersection(R(b, b, 7, 3)), entry, exit);
+    expect_chord(t.Intersection(R(b + 21 * d, b + 9 * d, -7, -3)), exit, entry);
+    // From inside: the exit point alone.
+    const auto from_inside = t.Intersection(R(b + 10.5 * d, b + 4.5 * d, 7, 3));
+    ASSERT_TRUE(from_inside && std::holds_alternative<Point2D>(*from_inside))
+        << Describe(from_inside);
+    expect_at(std::get<Point2D>(*from_inside), exit);
+    EXPECT_TRUE(t.Intersects(R(b, b, 7, 3)));
+    EXPECT_FALSE(t.Intersects(R(b, b, -7, -3)));
+  }
+}
+
+// Where the direction's rounding moves no end by 1/1024 of the tolerance,
+// the crossing is that of the ray's line, bit for bit.
+TEST(Triangle2D, OrdinaryRaysKeepTheirLinesCrossing) {
+  std::mt19937 rng(23);
+  std::uniform_real_distribution<double> coord(-100, 100);
+  std::uniform_real_distribution<double> share(0, 1);
+  int compared = 0;
+  for (int i = 0; i < 3000; ++i) {
+    const Point2D a(coord(rng), coord(rng));
+    const Point2D b(coord(rng), coord(rng));
+    const Point2D c(coord(rng), coord(rng));
+    const Point2D o(coord(rng), coord(rng));
+    // Aimed at a point of the triangle, which lies ahead or, reversed, behind.
+    const double s = share(rng);
+    const double t = share(rng) * (1 - s);
+    const Vector2D aim = (a + (b - a) * s + (c - a) * t) - o;
+    const Triangle2D triangle(a, b, c);
+    const Ray2D ray = Ray2D::Make(o, i % 4 == 0 ? -aim : aim);
+    const auto plain = triangle.Intersection(ray.ToLine());
+    const auto got = triangle.Intersection(ray);
+    // The old composition: the chord of the ray's line, narrowed to the ray.
+    const auto ahead = [&](const Point2D& p) { return ray.IsAhead(p); };
+    ShapeIntersection2D expected;
+    if (plain && std::holds_alternative<Point2D>(*plain)) {
+      if (ahead(std::get<Point2D>(*plain))) expected = plain;
+    } else if (plain) {
+      const LineSegment2D& chord = std::get<LineSegment2D>(*plain);
+      const bool first = ahead(chord.First());
+      const bool last = ahead(chord.Last());
+      if (first && last) {
+        expected = plain;
+      } else if (first || last) {
+        expected = first ? chord.First() : chord.Last();
+      }
+    }
+    ASSERT_EQ(Exactly(got), Exactly(expected)) << i;
+    compared += got.has_value();
+  }
+  EXPECT_GT(compared, 1500);
+}
+
+// The ray's line is built first: at precision 0 its error comes before the
+// error of edges shorter than the tolerance.
+TEST(Triangle2D, RayCrossingsAtPrecisionZero) {
+  PrecisionGuard zero(0);
+  const Triangle2D small({0, 0}, {0.4, 0}, {0, 0.4});
+  EXPECT_EQ(error_of([&] {
+              small.Intersects(Ray2D({-1, 0.1}, Vector2D(1, 0)));
+            }),
+            "the direction is almost zero with 0 decimals precision");
 }
 
 TEST(Triangle2D, PolygonAndWhatIsNotProvided) {

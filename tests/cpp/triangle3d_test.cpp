@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 #include <tuple>
@@ -31,10 +32,10 @@ void ExpectVector(const Vector3D& v, const Vector3D& expected) {
   EXPECT_NEAR(v.z(), expected.z(), 1e-9);
 }
 
-void ExpectPointResult(const ShapeIntersection3D& r, const Point3D& expected) {
+void ExpectPointResult(const ShapeIntersection3D& r, const Point3D& expected, double tol = 1e-9) {
   ASSERT_TRUE(r.has_value()) << "empty, expected " << expected;
   ASSERT_TRUE(std::holds_alternative<Point3D>(*r));
-  ExpectPoint(std::get<Point3D>(*r), expected);
+  ExpectPoint(std::get<Point3D>(*r), expected, tol);
 }
 
 // The segment from `from` to `to`, in this order.
@@ -173,6 +174,94 @@ TEST(Triangle3D, CrossingsWithLinesRaysAndSegments) {
               t.Intersection(LineSegment3D({1, 1, 1}, {1, 1, 1.0004}));
             }),
             "point POINT (1 1 1) and POINT (1 1 1) are too close with 3 decimals precision");
+}
+
+// Far from the origin, origin + direction carries the direction only to the
+// spacing of doubles there: the ray follows its unit direction. The ray from
+// (B, B, B) along (7, 3, 2) passes P = (B + 7D, B + 3D, B + 2D).
+TEST(Triangle3D, RaysFarFromTheOriginKeepTheirDirection) {
+  struct Case {
+    const char* name;
+    int precision;
+    double base;
+  };
+  const Case cases[] = {
+      {"1e6 at 6 decimals", 6, 1e6},
+      {"1e8 at 3 decimals", 3, 1e8},
+      // origin + direction rounds back to the origin.
+      {"1e16 at 3 decimals", 3, 1e16},
+  };
+  const double d = 1e6;
+  const Vector3D along(7, 3, 2);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PrecisionGuard guard(c.precision);
+    const double b = c.base;
+    const Point3D o(b, b, b);
+    const Point3D p = o + along * d;
+    const Point3D past = p + along * d;
+    const double far = p.x();
+    const double tol = std::max(0.001 * DOUBLE_EPSILON, 4 * (std::nextafter(far, 2 * far) - far));
+    // Upright in the plane x = B + 7D, and tilted about P in the plane
+    // x + y + z = 3B + 12D.
+    const Triangle3D upright({p.x(), b - d, b - d}, {p.x(), b + 9 * d, b - d},
+                             {p.x(), b - d, b + 9 * d});
+    const Triangle3D tilted(p + Vector3D(-d, -d, 2 * d), p + Vector3D(2 * d, -d, -d),
+                            p + Vector3D(-d, 2 * d, -d));
+    for (const Triangle3D& t : {upright, tilted}) {
+      ExpectPointResult(t.Intersection(Ray3D::Make(o, along)), p, tol);
+      ExpectPointResult(t.Intersection(Ray3D::Make(past, -along)), p, tol);
+      EXPECT_TRUE(t.Intersects(Ray3D::Make(o, along)));
+      EXPECT_FALSE(t.Intersects(Ray3D::Make(o, -along)));
+      EXPECT_FALSE(t.Intersects(Ray3D::Make(past, along)));
+    }
+    // Through (B + 7D, B + 7D, B + 6D), beyond the upright triangle's
+    // hypotenuse.
+    EXPECT_FALSE(upright.Intersects(Ray3D::Make(o, {7, 7, 6})));
+  }
+}
+
+// Where the direction's rounding moves the point by less than 1/1024 of the
+// tolerance, the crossing is that of the ray's line, bit for bit.
+TEST(Triangle3D, OrdinaryRaysKeepTheirLinesCrossing) {
+  std::mt19937 rng(29);
+  std::uniform_real_distribution<double> coord(-100, 100);
+  std::uniform_real_distribution<double> share(0, 1);
+  const auto point = [&] { return Point3D(coord(rng), coord(rng), coord(rng)); };
+  int compared = 0;
+  for (int i = 0; i < 3000; ++i) {
+    const Triangle3D t(point(), point(), point());
+    const Point3D o = point();
+    const double s = share(rng);
+    const double u = share(rng) * (1 - s);
+    const Vector3D aim = (t.A() + (t.B() - t.A()) * s + (t.C() - t.A()) * u) - o;
+    const Ray3D ray = Ray3D::Make(o, i % 4 == 0 ? -aim : aim);
+    auto expected = t.Intersection(ray.ToLine());
+    if (expected && !ray.IsAhead(std::get<Point3D>(*expected))) expected.reset();
+    const auto got = t.Intersection(ray);
+    ASSERT_EQ(got.has_value(), expected.has_value()) << i;
+    if (!got) continue;
+    ++compared;
+    const Point3D& g = std::get<Point3D>(*got);
+    const Point3D& e = std::get<Point3D>(*expected);
+    ASSERT_TRUE(g.x() == e.x() && g.y() == e.y() && g.z() == e.z()) << i;
+  }
+  EXPECT_GT(compared, 1500);
+}
+
+// The ray's direction is checked first: at precision 0 its error comes
+// before that of the plane of a triangle shorter than the tolerance.
+TEST(Triangle3D, RayCrossingsAtPrecisionZero) {
+  PrecisionGuard zero(0);
+  const Triangle3D small({0, 0, 0}, {0.4, 0, 0}, {0, 0.4, 0});
+  EXPECT_EQ(error_of([&] {
+              small.Intersects(Ray3D({0.1, 0.1, 1}, Vector3D(0, 0, -1)));
+            }),
+            "the direction is almost zero with 0 decimals precision");
+  EXPECT_EQ(error_of([&] {
+              small.Intersects(LineThrough({0.1, 0.1, 1}, {0.1, 0.1, -1}));
+            }),
+            "zero length axis u");
 }
 
 TEST(Triangle3D, CutByAPlane) {

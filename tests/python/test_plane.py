@@ -1,8 +1,10 @@
 import math
+import random
 
 import pytest
 
 import _kelvra as k
+from far_support import FAR, F, exact_plane_crossing, far_ray3, point_close, point_given, tilted_frame
 
 P2, P3, V3 = k.Point2D, k.Point3D, k.Vector3D
 Plane = k.Plane
@@ -142,6 +144,35 @@ def test_intersections():
         xy.intersection(P3(0, 0, 0))
     with pytest.raises(TypeError):
         xy.intersects(None)
+
+
+@pytest.mark.parametrize("scale,precision", FAR)
+def test_ray_crossings_far_from_the_origin_are_exact(scale, precision):
+    """Tilted planes through a point given as text, by a normal of length 1
+    to 2 or by three points, met up to 3 * scale ahead of the ray or behind it."""
+    k.set_decimal_precision(precision)
+    eps = 10.0**-precision
+    rnd = random.Random(int(scale) * 5 + precision)
+    checked = 0
+    for i in range(200):
+        ray = far_ray3(rnd, scale, precision)
+        x = ray.origin + ray.direction * (rnd.uniform(-0.2, 1) * 3 * scale)
+        n, e1, e2 = tilted_frame(rnd, ray.direction)
+        reach = rnd.uniform(1, scale)
+        if i % 2:
+            plane = Plane.from_origin_and_normal(point_given(x + e1 * reach, precision), n * rnd.uniform(1, 2))
+        else:
+            plane = Plane.from_3_points(*(point_given(x + e * reach, precision) for e in (e1, e2, -e1 - e2)))
+        along, point = exact_plane_crossing(ray, plane)
+        if abs(along + F(eps)) < F(eps) / 100:  # too close to call
+            continue
+        checked += 1
+        ahead = along >= -F(eps)
+        got = plane.intersection(ray)
+        assert (got is not None) == ahead and plane.intersects(ray) == ahead
+        if got is not None:
+            assert point_close(got, point, eps, max(abs(c) for c in point + [along]))
+    assert checked > 150
 
 
 def test_degenerate_segment_after_lowering_the_precision():

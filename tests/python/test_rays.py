@@ -1,11 +1,11 @@
 import gc
 import math
 import random
-from fractions import Fraction
 
 import pytest
 
 import _kelvra as k
+from far_support import FAR, F, close, exact_dot, far_ray3, fr2, fr3, rounded, sub
 
 P2, P3, V2, V3 = k.Point2D, k.Point3D, k.Vector2D, k.Vector3D
 R2, R3 = k.Ray2D, k.Ray3D
@@ -88,36 +88,11 @@ def test_equality_and_text():
 
 
 # ---- Rays far from the origin, against exact arithmetic ----------------------
-# Coordinates as users have them: map coordinates near 1e6 (and 1e8) given as
-# text rounded at the precision. The oracle works on the doubles the rays
-# hold, so the only error left is the library's own.
-
-F = Fraction
-FAR = [(1e6, 3), (1e6, 6), (1e8, 3), (1e8, 6)]
-
-
-def rounded(x, precision):
-    return float(round(x, precision))
+# (see far_support)
 
 
 def exact_cross2(a, b):
     return a[0] * b[1] - a[1] * b[0]
-
-
-def exact_dot(a, b):
-    return sum(x * y for x, y in zip(a, b))
-
-
-def sub(a, b):
-    return [x - y for x, y in zip(a, b)]
-
-
-def fr2(p):
-    return [F(p.x), F(p.y)]
-
-
-def fr3(p):
-    return [F(p.x), F(p.y), F(p.z)]
 
 
 def far_ray2(rnd, scale, precision):
@@ -135,18 +110,6 @@ def exact_crossing2(ray, first, last):
     s = exact_cross2(w, d) / den
     t = exact_cross2(w, u) / den
     return s, t, [o[0] + s * u[0], o[1] + s * u[1]]
-
-
-def spacing(x):
-    """The spacing of doubles at |x| (math.ulp, which Python 3.8 lacks)."""
-    return 2.0 ** (math.frexp(abs(x))[1] - 53)
-
-
-def close(got, exact, eps, size):
-    """Within a hundredth of the tolerance, or, where the doubles are spaced
-    wider than that, within 16 units in the last place of the largest
-    magnitude the computation meets (the origin or the distance along)."""
-    return abs(F(got) - exact) <= max(F(eps) / 100, 16 * F(spacing(float(size))))
 
 
 def point_near(ray, distance, precision):
@@ -233,8 +196,8 @@ def test_3d_crossings_far_from_the_origin_are_exact(scale, precision):
     rnd = random.Random(int(scale) * 3 + precision)
     checked = 0
     for _ in range(200):
-        o = P3(*(rounded(rnd.uniform(-scale, scale), precision) for _ in range(3)))
-        ray = R3.make(o, V3(*(rnd.uniform(-1, 1) for _ in range(3))))
+        ray = far_ray3(rnd, scale, precision)
+        o = ray.origin
         u = ray.direction
         dist = rnd.uniform(-0.2, 1) * 3 * scale
         # Through a point of the ray's line, or lifted off it by 5 tolerances.

@@ -1,6 +1,10 @@
+import random
+
 import pytest
 
 import _kelvra as k
+from far_support import (FAR, F, exact_dot, exact_plane_crossing, far_ray3, fr3, point_close, point_given, sub,
+                         tilted_frame)
 from shape_support import check_text_members, public_members
 
 P3, V3 = k.Point3D, k.Vector3D
@@ -137,6 +141,46 @@ def test_linear_intersections():
         assert t.intersection(miss) is None
     for arg in (parallel, lying, outside, down, away, crossing, short):
         assert t.intersects(arg) == (t.intersection(arg) is not None)
+
+
+def exact_location(triangle, point):
+    """(s, t) of a point of the triangle's plane: point = a + s (b - a) + t (c - a)."""
+    a, b, c = (fr3(p) for p in triangle.vertices)
+    u, v, w = sub(b, a), sub(c, a), sub(point, a)
+    uu, uv, vv, wu, wv = exact_dot(u, u), exact_dot(u, v), exact_dot(v, v), exact_dot(w, u), exact_dot(w, v)
+    den = uu * vv - uv * uv
+    return (vv * wu - uv * wv) / den, (uu * wv - uv * wu) / den
+
+
+@pytest.mark.parametrize("scale,precision", FAR)
+def test_ray_crossings_far_from_the_origin_are_exact(scale, precision):
+    """Tilted triangles with vertices given as text about a point up to
+    3 * scale ahead of the ray or behind it, hit about their centroid or
+    missed by far."""
+    k.set_decimal_precision(precision)
+    eps = 10.0**-precision
+    rnd = random.Random(int(scale) * 11 + precision)
+    checked = 0
+    for i in range(200):
+        ray = far_ray3(rnd, scale, precision)
+        x = ray.origin + ray.direction * (rnd.uniform(-0.2, 1) * 3 * scale)
+        _, e1, e2 = tilted_frame(rnd, ray.direction)
+        reach = rnd.uniform(1, scale / 10)
+        centre = x + e1 * (3 * reach if i % 3 == 0 else 0)
+        triangle = T.make(*(point_given(centre + e * reach, precision) for e in (e1, e2, -e1 - e2)))
+        along, point = exact_plane_crossing(ray, triangle.to_plane())
+        if abs(along + F(eps)) < F(eps) / 100:  # too close to call
+            continue
+        checked += 1
+        s, t = exact_location(triangle, point)
+        inside = min(s, t, 1 - s - t) > 0.1
+        assert inside or max(-s, -t, s + t - 1) > 0.1  # far from the edges either way
+        expected = inside and along >= -F(eps)
+        got = triangle.intersection(ray)
+        assert (got is not None) == expected and triangle.intersects(ray) == expected
+        if got is not None:
+            assert point_close(got, point, eps, max(abs(c) for c in point + [along]))
+    assert checked > 150
 
 
 def test_plane_intersection():
