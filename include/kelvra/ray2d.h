@@ -1,6 +1,8 @@
-// The 2D half-line: an origin and a unit direction. Every crossing goes
-// through the three-argument Line2D::Intersection on the ray's line, whose
-// parameter is then the distance from the origin.
+// The 2D half-line: an origin and a unit direction. Crossings are the
+// three-argument Line2D crossing taken along the unit direction, so that the
+// parameter is the distance from the origin; the ray's line (ToLine, through
+// origin + direction) carries the direction only to the spacing of doubles
+// at the origin, and its result is kept only where it agrees.
 #pragma once
 
 #include <ostream>

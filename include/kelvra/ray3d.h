@@ -1,5 +1,7 @@
 // The 3D half-line from an origin along a unit direction. A ray parameter is
-// a distance along the ray: its second point is origin + direction.
+// a distance along the ray; ToLine's second point is origin + direction, but
+// meets and connections follow the unit direction itself, which that point
+// carries only to the spacing of doubles at the origin.
 // Make refuses a zero direction; the constructor normalises without a check.
 #pragma once
 
