@@ -365,20 +365,9 @@ TEST(Plane, MeetsLinesRaysAndSegments) {
 // (B, B, B) along (7, 3, 2) passes P = (B + 7D, B + 3D, B + 2D); the planes
 // through P are upright, tilted, and given by a normal of length 3.
 TEST(Plane, RaysFarFromTheOriginKeepTheirDirection) {
-  struct Case {
-    const char* name;
-    int precision;
-    double base;
-  };
-  const Case cases[] = {
-      {"1e6 at 6 decimals", 6, 1e6},
-      {"1e8 at 3 decimals", 3, 1e8},
-      // origin + direction rounds back to the origin.
-      {"1e16 at 3 decimals", 3, 1e16},
-  };
   const double d = 1e6;
   const Vector3D along(7, 3, 2);
-  for (const auto& c : cases) {
+  for (const auto& c : testing::kFarRayCases) {
     SCOPED_TRACE(c.name);
     PrecisionGuard guard(c.precision);
     const double b = c.base;
@@ -386,7 +375,7 @@ TEST(Plane, RaysFarFromTheOriginKeepTheirDirection) {
     const Point3D p = o + along * d;
     const Point3D past = p + along * d;
     const double far = p.x();
-    const double tol = std::max(0.001 * DOUBLE_EPSILON, 4 * (std::nextafter(far, 2 * far) - far));
+    const double tol = testing::far_ray_tolerance(far);
     const Plane planes[] = {
         Plane::FromOriginAndNormal({p.x(), b, b}, {1, 0, 0}),
         Plane::From3Points(p + Vector3D(-d, -d, 2 * d), p + Vector3D(2 * d, -d, -d),

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -18,6 +21,27 @@ struct PrecisionGuard {
   explicit PrecisionGuard(int precision) { DECIMAL_PRECISION = precision; }
   ~PrecisionGuard() { DECIMAL_PRECISION = saved; }
 };
+
+// Ray origins far from the origin, where origin + direction carries the
+// direction only to the spacing of doubles there.
+struct FarRayCase {
+  const char* name;
+  int precision;
+  double base;
+};
+inline constexpr FarRayCase kFarRayCases[] = {
+    {"1e6 at 6 decimals", 6, 1e6},
+    {"1e8 at 3 decimals", 3, 1e8},
+    // origin + direction rounds back to the origin.
+    {"1e16 at 3 decimals", 3, 1e16},
+};
+
+// Within 1/1000 of the tolerance, or a few units in the last place of the
+// farthest coordinate `far`.
+inline double far_ray_tolerance(double far) {
+  const double ulp = std::nextafter(far, std::numeric_limits<double>::infinity()) - far;
+  return std::max(0.001 * DOUBLE_EPSILON, 4 * ulp);
+}
 
 // Runs `body` and returns what it wrote to stderr (where glog writes).
 inline std::string captured_stderr(const std::function<void()>& body) {

@@ -192,28 +192,16 @@ TEST(Triangle2D, CrossingsWithLinesRaysAndSegments) {
 // (B + 7D, B + 3D) and leaves it through its edge y = B + 6D at
 // (B + 14D, B + 6D).
 TEST(Triangle2D, RaysFarFromTheOriginKeepTheirDirection) {
-  struct Case {
-    const char* name;
-    int precision;
-    double base;
-  };
-  const Case cases[] = {
-      {"1e6 at 6 decimals", 6, 1e6},
-      {"1e8 at 3 decimals", 3, 1e8},
-      // origin + direction rounds back to the origin.
-      {"1e16 at 3 decimals", 3, 1e16},
-  };
   const double d = 1e6;
-  for (const auto& c : cases) {
+  for (const auto& c : testing::kFarRayCases) {
     SCOPED_TRACE(c.name);
     PrecisionGuard guard(c.precision);
     const double b = c.base;
     const Triangle2D t({b + 7 * d, b + d}, {b + 7 * d, b + 6 * d}, {b + 28 * d, b + 6 * d});
     const Point2D entry(b + 7 * d, b + 3 * d);
     const Point2D exit(b + 14 * d, b + 6 * d);
-    // Within 1/1000 of the tolerance, or a few units in the last place.
     const double far = b + 28 * d;
-    const double tol = std::max(0.001 * DOUBLE_EPSILON, 4 * (std::nextafter(far, kInf) - far));
+    const double tol = testing::far_ray_tolerance(far);
     const auto expect_at = [&](const Point2D& p, const Point2D& expected) {
       EXPECT_NEAR(p.x(), expected.x(), tol);
       EXPECT_NEAR(p.y(), expected.y(), tol);

@@ -180,20 +180,9 @@ TEST(Triangle3D, CrossingsWithLinesRaysAndSegments) {
 // spacing of doubles there: the ray follows its unit direction. The ray from
 // (B, B, B) along (7, 3, 2) passes P = (B + 7D, B + 3D, B + 2D).
 TEST(Triangle3D, RaysFarFromTheOriginKeepTheirDirection) {
-  struct Case {
-    const char* name;
-    int precision;
-    double base;
-  };
-  const Case cases[] = {
-      {"1e6 at 6 decimals", 6, 1e6},
-      {"1e8 at 3 decimals", 3, 1e8},
-      // origin + direction rounds back to the origin.
-      {"1e16 at 3 decimals", 3, 1e16},
-  };
   const double d = 1e6;
   const Vector3D along(7, 3, 2);
-  for (const auto& c : cases) {
+  for (const auto& c : testing::kFarRayCases) {
     SCOPED_TRACE(c.name);
     PrecisionGuard guard(c.precision);
     const double b = c.base;
@@ -201,7 +190,7 @@ TEST(Triangle3D, RaysFarFromTheOriginKeepTheirDirection) {
     const Point3D p = o + along * d;
     const Point3D past = p + along * d;
     const double far = p.x();
-    const double tol = std::max(0.001 * DOUBLE_EPSILON, 4 * (std::nextafter(far, 2 * far) - far));
+    const double tol = testing::far_ray_tolerance(far);
     // Upright in the plane x = B + 7D, and tilted about P in the plane
     // x + y + z = 3B + 12D.
     const Triangle3D upright({p.x(), b - d, b - d}, {p.x(), b + 9 * d, b - d},
