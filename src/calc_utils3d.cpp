@@ -20,11 +20,6 @@ namespace kelvra {
 
 namespace {
 
-template <class T>  // Point3D or Vector3D
-bool all_finite(const T& p) {
-  return std::isfinite(p.x()) && std::isfinite(p.y()) && std::isfinite(p.z());
-}
-
 // The dot products of the closest-approach formulas. D = a*c - b*b is of the
 // fourth power of length, so short defining differences count as parallel
 // even at large angles: the tolerance is absolute.
@@ -43,7 +38,8 @@ struct Approach {
   Approach(const Point3D& p0, const Vector3D& u, const Point3D& q0, const Vector3D& v) {
     const Vector3D w = p0 - q0;
     Multiply(u, v, w);
-    if (Finite() || !all_finite(u) || !all_finite(v) || !all_finite(w)) return;
+    if (Finite() || !wide_range::finite(u) || !wide_range::finite(v) || !wide_range::finite(w))
+      return;
     ku = wide_range::exponent_of_largest(std::array{u});
     kv = wide_range::exponent_of_largest(std::array{v});
     kw = wide_range::exponent_of_largest(std::array{w});
@@ -152,12 +148,12 @@ Lie how_they_lie(const std::vector<Point3D>& q, int k) {
   const Vector3D zero(0.0, 0.0, 0.0);
   const Point3D q0 = q[0] * f;
   const Vector3D n = (q[1] * f - q0).Cross(q[2] * f - q0);
-  if (!all_finite(n)) return Lie::kOverflow;
+  if (!wide_range::finite(n)) return Lie::kOverflow;
   const std::size_t c = q.size();
   for (std::size_t i = 3; c > 3 && i <= c; ++i) {
     const Point3D a = q[i - 2] * f;
     const Vector3D cross = n.Cross((q[i - 1] * f - a).Cross(q[i % c] * f - a));
-    if (!all_finite(cross)) return Lie::kOverflow;
+    if (!wide_range::finite(cross)) return Lie::kOverflow;
     // Vector3D::IsParallel at this scale.
     if (!cross.AlmostEquals(zero, std::ldexp(eps, -4 * k))) return Lie::kNotCoplanar;
   }
@@ -211,9 +207,9 @@ std::vector<std::size_t> convex_hull_indices(const std::vector<Point3D>& points,
   // Before the normal is derived: NaN would otherwise surface as a misleading
   // "points are not co-planar", or pass with a given normal.
   for (std::size_t i = 0; i < m; ++i) {
-    if (!all_finite(points[i])) throw_non_finite_point(i);
+    if (!wide_range::finite(points[i])) throw_non_finite_point(i);
   }
-  if (normal && !all_finite(*normal)) {
+  if (normal && !wide_range::finite(*normal)) {
     throw std::invalid_argument("non-finite normal");
   }
   const Axis dropped = normal ? normal->DominantAxis() : dominant_axis_of_coplanar(points);

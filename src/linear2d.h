@@ -34,9 +34,7 @@ inline Course2D line_course(const Course2D& c) { return {c.first, c.last, std::n
 
 // Whether last - first is the course's direction itself, bit for bit.
 inline bool carries_direction(const Course2D& c) {
-  if (!c.direction) return true;
-  const Vector2D d = c.last - c.first;
-  return d.x() == c.direction->x() && d.y() == c.direction->y();
+  return !c.direction || linear_twins::identical(c.last - c.first, *c.direction);
 }
 
 // Line2D::Intersection of the two courses: sc along `one`, tc along `two`,

@@ -57,9 +57,7 @@ bool carries_direction(const T&) {
   return true;
 }
 inline bool carries_direction(const Ray3D& ray) {
-  const Vector3D d = line_span_of(ray).d;
-  const Vector3D& u = ray.Direction();
-  return d.x() == u.x() && d.y() == u.y() && d.z() == u.z();
+  return linear_twins::identical(line_span_of(ray).d, ray.Direction());
 }
 
 inline bool admits(Extent extent, double t, double eps) {

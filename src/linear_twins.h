@@ -109,6 +109,15 @@ auto along_direction(bool carried, Plain&& plain, Exact&& exact, Moved&& moved) 
   return precise;
 }
 
+// The vectors are the same bit for bit.
+template <class V>
+bool identical(const V& a, const V& b) {
+  if constexpr (requires { a.z(); }) {
+    if (a.z() != b.z()) return false;
+  }
+  return a.x() == b.x() && a.y() == b.y();
+}
+
 // A coordinate differs by more than the tolerance; NaN differs from nothing.
 template <class P>
 bool point_moved(const P& a, const P& b, double tolerance) {

@@ -21,10 +21,6 @@ namespace kelvra {
 
 namespace {
 
-bool all_finite(const Vector3D& v) {
-  return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
-}
-
 double component(const Vector3D& v, Axis k) {
   switch (k) {
     case Axis::X:
@@ -51,7 +47,8 @@ Axis largest_axis(const Vector3D& v) {
 // component first. A zero or NaN vector still gives NaN components.
 Vector3D unit_of(const Vector3D& v) {
   const double squared = (v.x() * v.x() + v.y() * v.y()) + v.z() * v.z();
-  if (!all_finite(v) || (std::isfinite(squared) && squared >= std::numeric_limits<double>::min())) {
+  if (!wide_range::finite(v) ||
+      (std::isfinite(squared) && squared >= std::numeric_limits<double>::min())) {
     return v.Normalize();
   }
   const double largest = std::fabs(component(v, largest_axis(v)));
@@ -63,7 +60,7 @@ Vector3D unit_of(const Vector3D& v) {
 // cross product of their unit vectors instead.
 Vector3D normal_of_axes(const Vector3D& u, const Vector3D& v) {
   const Vector3D n = u.Cross(v);
-  if (all_finite(n) || !all_finite(u) || !all_finite(v)) return unit_of(n);
+  if (wide_range::finite(n) || !wide_range::finite(u) || !wide_range::finite(v)) return unit_of(n);
   return unit_of(unit_of(u).Cross(unit_of(v)));
 }
 
@@ -79,7 +76,7 @@ Vector3D first_axis_for(const Vector3D& unit_normal) {
   const Vector3D p = unit_normal.Perp();
   const double share = p.Dot(unit_normal);
   const Vector3D w = share == 0.0 ? p : p - unit_normal * share;
-  if (w.Length() > 0.5 * p.Length() || !all_finite(unit_normal)) return w.Normalize();
+  if (w.Length() > 0.5 * p.Length() || !wide_range::finite(unit_normal)) return w.Normalize();
   Vector3D next = Vector3D::BasisX();
   switch (largest_axis(unit_normal)) {
     case Axis::X:
@@ -538,7 +535,7 @@ wide_range::CentroidAbout<Point3D, Vector3D> wide_range::centroid_about(
   const Vector3D offset = point_on_plane(n, n.Dot(q[0] - ref), k, da, db).ToVector();
   const Point3D centre = ref + offset;
   // NaN or infinite points and normals keep the plain result.
-  if (finite(centre) || !all_finite(q) || !kelvra::all_finite(n)) return {centre, offset};
+  if (finite(centre) || !all_finite(q) || !finite(n)) return {centre, offset};
   // Offsets from ref, or their products with the normal, beyond the range of
   // double.
   const auto [a, b] = c.Point();

@@ -41,11 +41,6 @@ struct Span {
   Plane ToPlane() const { return {origin, u, v}; }
 };
 
-bool finite_normal(const Plane& plane) {
-  const Vector3D& n = plane.normal();
-  return std::isfinite(n.x()) && std::isfinite(n.y()) && std::isfinite(n.z());
-}
-
 // The axes of Plane::From3Points of the first three vertices where they span
 // a plane: the second and third lie beyond the tolerance from the first, the
 // three are not collinear (remove_collinear can leave three collinear
@@ -57,7 +52,7 @@ std::optional<Span> first_three_span(const Ring& ring) {
       are_collinear(ring[0], ring[1], ring[2])) {
     return std::nullopt;
   }
-  if (!finite_normal(span.ToPlane())) return std::nullopt;
+  if (!wide_range::finite(span.ToPlane().normal())) return std::nullopt;
   return span;
 }
 
@@ -83,7 +78,7 @@ Span spanning(const Ring& ring) {
         span.v = w;
       }
     }
-    if (finite_normal(span.ToPlane())) return span;
+    if (wide_range::finite(span.ToPlane().normal())) return span;
   }
   throw std::runtime_error("cannot create polygon with points that span no plane");
 }
@@ -375,8 +370,9 @@ bool Polygon3D::Contains(const Point3D& p) const {
 // three vertices, else that of the fitted normal's axis (near a tie of axes
 // the stored normal may face another). A ring that Make did not judge (from
 // the unchecked constructors, or at another precision) takes the stored
-// normal's, and its errors follow. It skips the hull's coplanarity test, which is of the
-// unnormalised products and refuses large rings that Make accepted.
+// normal's, and its errors follow. It skips the hull's coplanarity test,
+// which is of the unnormalised products and refuses large rings that Make
+// accepted.
 Polygon3D Polygon3D::ConvexHull() {
   std::optional<Seeing> seen;
   if (outer_.size() >= 3) seen = unless_refused([&] { return seeing(outer_, are_ccw); });

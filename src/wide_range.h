@@ -255,6 +255,9 @@ inline bool finite(const Point2D& p) { return std::isfinite(p.x()) && std::isfin
 inline bool finite(const Point3D& p) {
   return std::isfinite(p.x()) && std::isfinite(p.y()) && std::isfinite(p.z());
 }
+inline bool finite(const Vector3D& v) {
+  return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
+}
 
 template <class Points>
 bool all_finite(const Points& points) {

@@ -37,4 +37,19 @@ inline void ExpectConnection(const std::optional<LineSegment3D>& s, const Point3
   ExpectPoint(s->Last(), to);
 }
 
+// A ray's crossing with a shape or plane is the crossing of the ray's line
+// kept where the ray runs ahead to it, bit for bit, or both are empty.
+// Returns whether there is a point to compare.
+template <class Result>
+bool ExpectSameAsLineAhead(const Ray3D& ray, Result line_hit, const Result& got) {
+  if (line_hit && !ray.IsAhead(std::get<Point3D>(*line_hit))) line_hit.reset();
+  EXPECT_EQ(got.has_value(), line_hit.has_value());
+  if (!got || !line_hit) return false;
+  const Point3D& g = std::get<Point3D>(*got);
+  const Point3D& e = std::get<Point3D>(*line_hit);
+  EXPECT_TRUE(g.x() == e.x() && g.y() == e.y() && g.z() == e.z())
+      << g << " where the line gives " << e;
+  return true;
+}
+
 }  // namespace kelvra::testing

@@ -402,15 +402,11 @@ TEST(Plane, OrdinaryRaysKeepTheirLinesCrossing) {
   for (int i = 0; i < 3000; ++i) {
     const Plane plane = Plane::From3Points(point(), point(), point());
     const Ray3D ray = Ray3D::Make(point(), point() - Point3D(0, 0, 0));
-    auto expected = plane.Intersection(ray.ToLine());
-    if (expected && !ray.IsAhead(std::get<Point3D>(*expected))) expected.reset();
-    const auto got = plane.Intersection(ray);
-    ASSERT_EQ(got.has_value(), expected.has_value()) << i;
-    if (!got) continue;
-    ++compared;
-    const Point3D& g = std::get<Point3D>(*got);
-    const Point3D& e = std::get<Point3D>(*expected);
-    ASSERT_TRUE(g.x() == e.x() && g.y() == e.y() && g.z() == e.z()) << i;
+    if (testing::ExpectSameAsLineAhead(ray, plane.Intersection(ray.ToLine()),
+                                       plane.Intersection(ray))) {
+      ++compared;
+    }
+    ASSERT_FALSE(HasFailure()) << i;
   }
   EXPECT_GT(compared, 1000);
 }

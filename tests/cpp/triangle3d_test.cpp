@@ -225,15 +225,10 @@ TEST(Triangle3D, OrdinaryRaysKeepTheirLinesCrossing) {
     const double u = share(rng) * (1 - s);
     const Vector3D aim = (t.A() + (t.B() - t.A()) * s + (t.C() - t.A()) * u) - o;
     const Ray3D ray = Ray3D::Make(o, i % 4 == 0 ? -aim : aim);
-    auto expected = t.Intersection(ray.ToLine());
-    if (expected && !ray.IsAhead(std::get<Point3D>(*expected))) expected.reset();
-    const auto got = t.Intersection(ray);
-    ASSERT_EQ(got.has_value(), expected.has_value()) << i;
-    if (!got) continue;
-    ++compared;
-    const Point3D& g = std::get<Point3D>(*got);
-    const Point3D& e = std::get<Point3D>(*expected);
-    ASSERT_TRUE(g.x() == e.x() && g.y() == e.y() && g.z() == e.z()) << i;
+    if (testing::ExpectSameAsLineAhead(ray, t.Intersection(ray.ToLine()), t.Intersection(ray))) {
+      ++compared;
+    }
+    ASSERT_FALSE(HasFailure()) << i;
   }
   EXPECT_GT(compared, 1500);
 }
