@@ -183,7 +183,7 @@ Axis dominant_axis_of_coplanar(const std::vector<Point3D>& points) {
     throw std::invalid_argument("points are not co-planar");
   }
   if (lie == Lie::kNoNormal) throw std::logic_error("failed to calculate points normal");
-  return Plane(q[0], q[1] - q[0], q[2] - q[0]).normal().DominantAxis();
+  return flattening_axis(Plane(q[0], q[1] - q[0], q[2] - q[0]).normal());
 }
 
 }  // namespace
@@ -212,7 +212,7 @@ std::vector<std::size_t> convex_hull_indices(const std::vector<Point3D>& points,
   if (normal && !wide_range::finite(*normal)) {
     throw std::invalid_argument("non-finite normal");
   }
-  const Axis dropped = normal ? normal->DominantAxis() : dominant_axis_of_coplanar(points);
+  const Axis dropped = normal ? flattening_axis(*normal) : dominant_axis_of_coplanar(points);
   std::vector<HullVertex2D> vertices;
   vertices.reserve(m);
   for (std::size_t i = 0; i < m; ++i) {

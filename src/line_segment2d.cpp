@@ -129,14 +129,15 @@ std::pair<Point2D, Point2D> ends_in_event_order(const LineSegment2D& s) {
 
 }  // namespace
 
+// The sides are decided within the tolerance already, so their products (-1,
+// 0 or 1) are compared with 0 exactly: against a tolerance of 1 or more
+// (precision 0 and below) every product would tie with 0 and every pair meet.
 bool intersect(const LineSegment2D& s1, const LineSegment2D& s2) {
   const double eps = DOUBLE_EPSILON;
   const auto [a1, b1] = ends_in_event_order(s1);
   const auto [a2, b2] = ends_in_event_order(s2);
-  const double t1 = side_of(a1, b1, a2, eps) * side_of(a1, b1, b2, eps);
-  if (compare(t1, 0.0, eps) == 1) return false;
-  const double t2 = side_of(a2, b2, a1, eps) * side_of(a2, b2, b1, eps);
-  return compare(t2, 0.0, eps) != 1;
+  if (side_of(a1, b1, a2, eps) * side_of(a1, b1, b2, eps) > 0) return false;
+  return side_of(a2, b2, a1, eps) * side_of(a2, b2, b1, eps) <= 0;
 }
 
 bool has_intersections(const std::vector<LineSegment2D>& segments) {

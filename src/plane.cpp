@@ -126,6 +126,18 @@ Axis projection_axis(const Vector3D& n) {
   return k;
 }
 
+}  // namespace
+
+// A tolerance of 1 or more ties every component of a unit normal, and the
+// dominant axis would be Z for every plane, flattening a vertical ring to a
+// line. Below it the dominant axis of a unit normal holds at least 0.8 of the
+// largest component, so the share rule never applies there.
+Axis flattening_axis(const Vector3D& n) {
+  return DOUBLE_EPSILON >= 1.0 ? projection_axis(n) : n.DominantAxis();
+}
+
+namespace {
+
 // Plane::XY, YZ or ZX, the world plane across the axis.
 Plane world_plane_across(Axis k) {
   switch (k) {
@@ -139,9 +151,9 @@ Plane world_plane_across(Axis k) {
   return Plane::XY();
 }
 
-// The world plane across the dominant axis of the normal.
+// The world plane across the axis the normal is flattened along.
 Plane world_plane_facing(const Vector3D& normal) {
-  return world_plane_across(normal.DominantAxis());
+  return world_plane_across(flattening_axis(normal));
 }
 
 const char* projection_name(Axis dropped) {
@@ -402,7 +414,7 @@ std::vector<Plane> facing_world_planes(const std::vector<Point3D>& points) {
   const std::optional<FittedPlane> plane = fit(remove_collinear(points));
   if (!plane) return {};
   const Vector3D& n = plane->normal;
-  const Axis dominant = n.DominantAxis();
+  const Axis dominant = flattening_axis(n);
   std::vector<Plane> planes{world_plane_across(dominant)};
   const double eps = DOUBLE_EPSILON;
   const double margin = eps + (plane->lever > 0.0 ? 2.0 * eps / plane->lever : 0.0);

@@ -335,7 +335,7 @@ Point3D Polygon3D::Centroid() const {
 }
 
 bool Polygon3D::IsSimple() const {
-  const Axis dropped = plane_.normal().DominantAxis();
+  const Axis dropped = flattening_axis(plane_.normal());
   if (crosses_itself(outer_, dropped)) return false;
   for (const Ring& hole : holes_) {
     if (crosses_itself(hole, dropped)) return false;

@@ -42,6 +42,8 @@ std::optional<Point3D> intersection_line_to_line(const Point3D& L1_P0, const Poi
 // used as it is (no coplanarity check; the dropped coordinate is ignored);
 // without one it is derived from the points, which must then be coplanar, and
 // its axis is that of the unit normal, the one closest_world_plane_to takes.
+// At precision 0 and below, where the tolerance ties a unit normal's
+// components, the axis is the one that keeps the ring's area (plane.h).
 // Throws, in this order: std::invalid_argument "less than 3 points"; "non-finite
 // coordinate in point <i>" for any NaN or infinite coordinate and "non-finite
 // normal" for such a normal (their hull has no order); without a normal "less

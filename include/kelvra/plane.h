@@ -124,8 +124,11 @@ bool operator==(const Plane& a, const Plane& b);
 // The points are the vertices of a closed planar polygon in the given order;
 // the list is never changed. All but are_ccw and are_cw first reduce it with
 // remove_collinear. Measuring in 2D drops the dominant axis k of a normal and
-// keeps (y, z) for X, (z, x) for Y, (x, y) for Z. An empty plane means none
-// is given.
+// keeps (y, z) for X, (z, x) for Y, (x, y) for Z. At precision 0 and below,
+// where the tolerance ties every component of a unit normal, k is the
+// dominant axis only while its component is at least half the largest, and
+// the largest otherwise, so that no ring flattens to a line. An empty plane
+// means none is given.
 
 // True for 3 reduced points or fewer, and for points within 2.5 tolerances of
 // one line; otherwise every reduced point lies within 2.5 tolerances of the
@@ -135,7 +138,7 @@ bool operator==(const Plane& a, const Plane& b);
 // other three. False for NaN and for coordinates whose differences overflow.
 bool are_coplanar(const std::vector<Point3D>& points);
 // Plane::XY, YZ or ZX by the dominant axis of the first three reduced points'
-// normal (ties go to Z, then X). Throws std::runtime_error "closest_world_
+// unit normal (ties go to Z, then X; at precision 0 and below as above). Throws std::runtime_error "closest_world_
 // plane_to requires at least 3 non-collinear points" for fewer than 3 reduced
 // points, and the errors of Plane::FromOriginAndAxes.
 Plane closest_world_plane_to(const std::vector<Point3D>& points);

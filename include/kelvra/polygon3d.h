@@ -77,8 +77,9 @@ class Polygon3D {
   // "centroid of a polygon with zero area" when the total area is within the
   // tolerance of 0, and the errors of centroid() for a degenerate ring.
   Point3D Centroid() const;
-  // No ring crosses itself in the world plane of the normal's dominant axis;
-  // rings are not tested against each other.
+  // No ring crosses itself in the world plane of the normal's dominant axis
+  // (at precision 0 and below, the axis that keeps the ring's area, as
+  // signed_area takes it); rings are not tested against each other.
   bool IsSimple() const;
   // On the plane and on an edge of a ring, tested in the plane's coordinates.
   // At Make's precision a polygon whose vertices lie off the plane by more
