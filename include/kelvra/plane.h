@@ -138,9 +138,10 @@ bool operator==(const Plane& a, const Plane& b);
 // other three. False for NaN and for coordinates whose differences overflow.
 bool are_coplanar(const std::vector<Point3D>& points);
 // Plane::XY, YZ or ZX by the dominant axis of the first three reduced points'
-// unit normal (ties go to Z, then X; at precision 0 and below as above). Throws std::runtime_error "closest_world_
-// plane_to requires at least 3 non-collinear points" for fewer than 3 reduced
-// points, and the errors of Plane::FromOriginAndAxes.
+// unit normal (ties go to Z, then X; at precision 0 and below as above).
+// Throws std::runtime_error "closest_world_plane_to requires at least 3
+// non-collinear points" for fewer than 3 reduced points, and the errors of
+// Plane::FromOriginAndAxes.
 Plane closest_world_plane_to(const std::vector<Point3D>& points);
 // The projected shoelace area scaled by |n| / n_k, n the plane's normal
 // (default: closest_world_plane_to): the true area with a plane parallel to

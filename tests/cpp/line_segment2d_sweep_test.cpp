@@ -171,6 +171,41 @@ TEST(SegmentSweep, PairTestIsSymmetric) {
   }
 }
 
+// At precision 0 and below the tolerance is 1 or more; compared with it, the
+// pair test's side products (-1, 0 or 1) all tied with 0 and every pair met,
+// so a square was not simple. The sides decide as at every other precision.
+TEST(SegmentSweep, PairTestAtAToleranceOfOneOrMore) {
+  const struct {
+    const char* name;
+    LineSegment2D a;
+    LineSegment2D b;
+    bool meets;
+  } cases[] = {
+      {"apart", Seg(0, 0, 100, 0), Seg(200, 50, 300, 70), false},
+      {"wholly above", Seg(0, 0, 100, 0), Seg(0, 50, 100, 60), false},
+      // Both ends of the first lie right of the second's line.
+      {"lines cross beyond an end", Seg(0, 0, 1000, 0), Seg(500, 100, 2000, -100), false},
+      {"cross", Seg(0, 0, 200, 200), Seg(0, 200, 200, 0), true},
+      {"end point on the other", Seg(0, 0, 400, 0), Seg(200, 0, 200, 300), true},
+      {"collinear overlap", Seg(0, 0, 400, 0), Seg(200, 0, 600, 0), true},
+  };
+  const std::vector<Point2D> square{Point2D(0, 0), Point2D(100, 0), Point2D(100, 100),
+                                    Point2D(0, 100)};
+  const std::vector<Point2D> bow_tie{Point2D(0, 0), Point2D(200, 200), Point2D(200, 0),
+                                     Point2D(0, 200)};
+  for (const int precision : {0, -1}) {
+    PrecisionGuard guard(precision);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + " at precision " + std::to_string(precision));
+      EXPECT_EQ(intersect(c.a, c.b), c.meets);
+      EXPECT_EQ(intersect(c.b, c.a), c.meets);
+      EXPECT_EQ(has_intersections({c.a, c.b}), c.meets);
+    }
+    EXPECT_FALSE(has_intersections_impl(SegmentRange2D{&square, true}));
+    EXPECT_TRUE(has_intersections_impl(SegmentRange2D{&bow_tie, true}));
+  }
+}
+
 TEST(SegmentSweep, Errors) {
   const Segments one{Seg(0, 0, 1, 1)};
   EXPECT_EQ(error_of([&] { has_intersections(one); }),

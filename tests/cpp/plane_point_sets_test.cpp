@@ -148,6 +148,58 @@ TEST(ClosestWorldPlane, DominantAxisWithTiesToZThenX) {
   }
 }
 
+// At precision 0 and below the tolerance ties every component of a unit
+// normal, and the dominant axis gave Z, the plane XY, for every ring: a
+// vertical ring had no area and no orientation. There the tolerant choice
+// stands only while its component is at least half the largest; above, near
+// ties still go the tolerant way.
+TEST(ClosestWorldPlane, KeepsTheRingsAreaAtEveryPrecision) {
+  const struct {
+    const char* name;
+    int precision;
+    Points points;
+    Plane expected;
+    double area;  // of the ring's shadow on that plane
+  } cases[] = {
+      {"plane x = 3", 0, {{3, 0, 0}, {3, 10, 0}, {3, 10, 10}, {3, 0, 10}}, Plane::YZ(), 100},
+      {"plane y = 5", 0, {{0, 5, 0}, {0, 5, 10}, {10, 5, 10}, {10, 5, 0}}, Plane::ZX(), 100},
+      {"plane z = 1", 0, {{0, 0, 1}, {10, 0, 1}, {10, 10, 1}, {0, 10, 1}}, Plane::XY(), 100},
+      {"plane x = 3, tolerance 10",
+       -1,
+       {{3, 0, 0}, {3, 1000, 0}, {3, 1000, 1000}, {3, 0, 1000}},
+       Plane::YZ(),
+       1e6},
+      // Normal (0.8, 0, 0.6): z keeps three quarters of the largest.
+      {"z within half of x", 0, {{0, 0, 0}, {0, 10, 0}, {-6, 10, 8}, {-6, 0, 8}}, Plane::XY(), 60},
+      // Normal (12, 0, 5) / 13: z keeps less than half.
+      {"z below half of x",
+       0,
+       {{0, 0, 0}, {0, 13, 0}, {-5, 13, 12}, {-5, 0, 12}},
+       Plane::YZ(),
+       156},
+      // Unit normal about (0.7100, 0, 0.7042): x and z tie within 0.01, not 0.001.
+      {"near tie at precision 2",
+       2,
+       {{0, 0, 0}, {0, 10, 0}, {-7.042, 10, 7.1}, {-7.042, 0, 7.1}},
+       Plane::XY(),
+       70.42},
+      {"near tie at precision 3",
+       3,
+       {{0, 0, 0}, {0, 10, 0}, {-7.042, 10, 7.1}, {-7.042, 0, 7.1}},
+       Plane::YZ(),
+       71},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PrecisionGuard guard(c.precision);
+    ExpectSamePlane(closest_world_plane_to(c.points), c.expected);
+    EXPECT_NEAR(signed_area(c.points), c.area, 1e-12 * c.area);
+    EXPECT_TRUE(are_ccw(c.points));
+    EXPECT_FALSE(are_ccw(Reversed(c.points)));
+    EXPECT_TRUE(are_cw(Reversed(c.points)));
+  }
+}
+
 TEST(SignedArea, OrientationAndPlane) {
   PrecisionGuard guard(3);
   EXPECT_DOUBLE_EQ(signed_area(kSquare), 1.0);

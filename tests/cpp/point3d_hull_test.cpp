@@ -129,6 +129,37 @@ TEST(ConvexHullIndices3D, KnownHulls) {
   }
 }
 
+// At precision 0 and below the tolerance ties every component of a unit
+// normal, derived or given, and the dominant axis gave Z for every plane: a
+// vertical ring flattened to a line and its hull to two points. The axis
+// that keeps the ring's area is taken instead.
+TEST(ConvexHullIndices3D, VerticalPlanesAtPrecisionZeroAndBelow) {
+  for (const int precision : {0, -1}) {
+    testing::PrecisionGuard guard(precision);
+    const double s = precision == 0 ? 10 : 1000;  // edges well beyond the tolerance
+    const Points in_x{{3, 0, 0}, {3, s, 0}, {3, s, s}, {3, 0, s}, {3, s / 2, s / 2}};
+    const Points in_y{{0, 5, 0}, {s, 5, 0}, {s, 5, s}, {0, 5, s}, {s / 2, 5, s / 2}};
+    const HullCase cases[] = {
+        {"plane x = 3, derived", in_x, std::nullopt, {0, 1, 2, 3}},
+        {"plane x = 3, unit normal", in_x, Vector3D(1, 0, 0), {0, 1, 2, 3}},
+        {"plane x = 3, normal shorter than the tolerance",
+         in_x,
+         Vector3D(-0.5, 0, 0),
+         {0, 1, 2, 3}},
+        {"plane y = 5, derived", in_y, std::nullopt, {0, 3, 2, 1}},
+        {"plane y = 5, unit normal", in_y, Vector3D(0, 1, 0), {0, 3, 2, 1}},
+        {"zero normal still projects onto (x, y)",
+         {{0, 0, 0}, {s, 0, 5}, {s, s, 0}, {0, s, 7}},
+         Vector3D(0, 0, 0),
+         {0, 1, 2, 3}},
+    };
+    for (const HullCase& c : cases) {
+      EXPECT_EQ(convex_hull_indices(c.points, c.normal), c.expected)
+          << c.name << " at precision " << precision;
+    }
+  }
+}
+
 // Without a normal, the coplanarity test multiplies normals of the second
 // degree in the coordinates: tilted planes overflowed from about 1e77, any
 // plane from 1.3e154. The points, scaled by a power of two, answer as at

@@ -812,6 +812,35 @@ TEST(Polygon3D, IsSimple) {
   EXPECT_TRUE(Polygon3D::Make(kSquare4, {{{3, 3, 0}, {3, 5, 0}, {5, 5, 0}, {5, 3, 0}}}).IsSimple());
 }
 
+// At precision 0 and below the tolerance ties every component of the unit
+// normal, and the dominant axis gave Z for every plane: Make accepted the
+// vertical square, but IsSimple flattened it to a line and threw, and its hull
+// was refused as "less than 3 unique points".
+TEST(Polygon3D, VerticalRingsAtPrecisionZeroAndBelow) {
+  for (const int precision : {0, -1}) {
+    SCOPED_TRACE("precision " + std::to_string(precision));
+    PrecisionGuard guard(precision);
+    const double s = precision == 0 ? 10 : 1000;  // edges well beyond the tolerance
+    const Ring square{{3, 0, 0}, {3, s, 0}, {3, s, s}, {3, 0, s}};
+    Polygon3D p = Polygon3D::Make(square);
+    EXPECT_DOUBLE_EQ(p.Area(), s * s);
+    ExpectPoint(p.Centroid(), {3, s / 2, s / 2});
+    EXPECT_TRUE(p.IsSimple());
+    Polygon3D hull = p.ConvexHull();
+    EXPECT_EQ(hull.ToPoints(), p.ToPoints());
+    EXPECT_DOUBLE_EQ(hull.Area(), s * s);
+    const Ring in_zx{{0, 5, 0}, {0, 5, s}, {s, 5, s}, {s, 5, 0}, {s / 2, 5, s / 4}};
+    Polygon3D dented = Polygon3D::Make(in_zx);
+    EXPECT_TRUE(dented.IsSimple());
+    EXPECT_EQ(dented.ConvexHull().Size(), 4u);
+    // The ring crosses itself seen along x; Make takes its signed area 1.1 s^2.
+    const double t = s / 4;
+    const Ring crossing{{3, 0, 0},     {3, 4 * t, 0}, {3, 4 * t, 4 * t},
+                        {3, 0, 4 * t}, {3, 0, 2 * t}, {3, 5 * t, 2 * t}};
+    EXPECT_FALSE(Polygon3D::Make(crossing).IsSimple());
+  }
+}
+
 TEST(Polygon3D, ConvexHullDropsHoles) {
   PrecisionGuard guard(3);
   Polygon3D p = Polygon3D::Make({{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {2, 1, 0}, {0, 4, 0}}, {});
