@@ -1,4 +1,6 @@
 import math
+import random
+from fractions import Fraction
 
 import pytest
 
@@ -194,6 +196,58 @@ def test_sweep_test_and_search_measure_the_tolerance_apart(pair, has, found):
     segments = [seg(*ends) for ends in pair]
     assert k.has_intersections(segments) is has
     assert wkts(k.find_intersections(segments)) == found
+
+
+# At precision 0 and below the tolerance is 1 or more, which the pair test's
+# side products (-1, 0 or 1) tied with, so every pair met.
+@pytest.mark.parametrize("precision", [0, -1])
+@pytest.mark.parametrize(
+    "pair, has",
+    [
+        ([((0, 0), (100, 0)), ((200, 50), (300, 70))], False),
+        ([((0, 0), (1000, 0)), ((500, 100), (2000, -100))], False),  # the lines cross beyond an end
+        ([((0, 0), (200, 200)), ((0, 200), (200, 0))], True),
+        ([((0, 0), (400, 0)), ((200, 0), (200, 300))], True),  # an end point on the other
+    ],
+)
+def test_pair_test_at_a_tolerance_of_one_or_more(precision, pair, has):
+    k.set_decimal_precision(precision)
+    assert k.has_intersections([seg(*ends) for ends in pair]) is has
+
+
+def exact_sides(a, b, c, d):
+    """The exact cross products of c and d against a -> b, and of a and b against c -> d."""
+
+    def side(p, q, r):
+        return (q[0] - p[0]) * (r[1] - p[1]) - (q[1] - p[1]) * (r[0] - p[0])
+
+    return side(a, b, c), side(a, b, d), side(c, d, a), side(c, d, b)
+
+
+# Pairs whose every side is decided beyond twice the tolerance and whose end
+# points lie apart: either one segment's line keeps the other's end points on
+# one side (no meeting), or each line separates the other's end points.
+@pytest.mark.parametrize("precision", [-1, 0, 3, 6, 9])
+def test_pairs_clearly_apart_or_crossing_against_exact_sides(precision):
+    k.set_decimal_precision(precision)
+    eps = Fraction(10) ** -precision
+    rng = random.Random(precision)
+    size = 100 * max(1.0, float(eps))
+    counts = {False: 0, True: 0}
+    while min(counts.values()) < 300:
+        coords = [rng.uniform(0, size) for _ in range(8)]
+        a, b, c, d = (tuple(map(Fraction, coords[i : i + 2])) for i in range(0, 8, 2))
+        sides = exact_sides(a, b, c, d)
+        pairs_of_ends = ((a, b), (c, d), (a, c), (a, d), (b, c), (b, d))
+        ends_apart = all(abs(p[0] - q[0]) + abs(p[1] - q[1]) > 4 * eps for p, q in pairs_of_ends)
+        if not ends_apart or min(map(abs, sides)) <= 2 * eps:
+            continue
+        crossing = (sides[0] > 0) != (sides[1] > 0) and (sides[2] > 0) != (sides[3] > 0)
+        segments = [seg(coords[0:2], coords[2:4]), seg(coords[4:6], coords[6:8])]
+        assert k.has_intersections(segments) is crossing, coords
+        if crossing:  # the search also takes lines meeting up to eps lengths beyond an end
+            assert len(k.find_intersections(segments)) == 1, coords
+        counts[crossing] += 1
 
 
 @pytest.mark.parametrize("s", [1e154, 1e300])

@@ -205,6 +205,14 @@ def test_is_simple_finds_nearly_parallel_crossing_edges():
     assert crossing_hole.is_simple()  # rings are not tested against each other
 
 
+@pytest.mark.parametrize("precision", [0, -1])
+def test_is_simple_at_a_tolerance_of_one_or_more(precision):
+    # The pair test took every pair of edges for meeting there.
+    k.set_decimal_precision(precision)
+    assert PG.make(pts([(0, 0), (100, 0), (100, 100), (0, 100)])).is_simple()
+    assert not PG.make(pts([(0, 0), (600, 0), (0, 300), (300, 400)])).is_simple()
+
+
 def test_convex_hull_leaves_holes_out():
     l_shape = PG.make(pts([(0, 0), (2, 0), (2, 1), (1, 1), (1, 2), (0, 2)]))
     hull = l_shape.convex_hull()

@@ -200,6 +200,24 @@ def test_is_simple_and_convex_hull():
     assert square_with_hole().convex_hull().to_wkt() == "POLYGON ((0 0 0, 4 0 0, 4 4 0, 0 4 0, 0 0 0))"
 
 
+# At precision 0 and below the tolerance ties every component of a unit
+# normal, and the dominant axis gave Z for every plane: make accepted the
+# square, while its hull, is_simple and signed_area flattened it to a line.
+@pytest.mark.parametrize("precision, side", [(0, 10), (-1, 1000)])
+def test_a_vertical_square_at_a_tolerance_of_one_or_more(precision, side):
+    k.set_decimal_precision(precision)
+    s = side
+    square = pts([(3, 0, 0), (3, s, 0), (3, s, s), (3, 0, s)])
+    polygon = PG.make(square)
+    assert polygon.area() == s * s
+    assert polygon.is_simple()
+    assert wkts(polygon.convex_hull().to_points()) == wkts(square)
+    assert k.signed_area(square) == s * s and k.are_ccw(square)
+    assert k.closest_world_plane_to(square).normal.x == 1
+    assert wkts(k.convex_hull(square + [P3(3, s / 2, s / 2)])) == wkts(square)
+    assert wkts(k.convex_hull(square, V3(1, 0, 0))) == wkts(square)
+
+
 def test_equality_copy_and_tolerance():
     square = PG.make(pts(SQUARE))
     assert PG(square) == square and PG(square) is not square
