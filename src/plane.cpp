@@ -128,10 +128,12 @@ Axis projection_axis(const Vector3D& n) {
 
 }  // namespace
 
-// A tolerance of 1 or more ties every component of a unit normal, and the
-// dominant axis would be Z for every plane, flattening a vertical ring to a
-// line. Below it the dominant axis of a unit normal holds at least 0.8 of the
-// largest component, so the share rule never applies there.
+// A tolerance of 1 or more (precision 0 and below) ties every component of a
+// unit normal, and the dominant axis is Z for every plane: a vertical ring
+// flattened to a line. There the share rule of projection_axis decides. At
+// precision 1 and above the dominant axis of a unit normal keeps at least 0.8
+// of the largest component, so the rule would change nothing for it, and a
+// caller's normal shorter than twice the tolerance keeps its dominant axis.
 Axis flattening_axis(const Vector3D& n) {
   return DOUBLE_EPSILON >= 1.0 ? projection_axis(n) : n.DominantAxis();
 }

@@ -1,6 +1,6 @@
 // Internal: the two coordinates that a world plane keeps of a 3D point, and
-// the axis a normal drops: the flattening behind the 3D area, centroid and orientation, polygon
-// simplicity and the 3D hull.
+// the axis a normal drops: the flattening behind the 3D area, centroid and
+// orientation, polygon simplicity and the 3D hull.
 #pragma once
 
 #include <utility>
