@@ -7,6 +7,8 @@
 // std::from_chars alone (no keywords, brackets, checks or objects).
 // Prints records per second for each and how many times the floor each takes.
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 #include <charconv>
 #include <cmath>
@@ -14,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -103,17 +106,25 @@ const std::vector<std::string>& records() {
   return all;
 }
 
-std::filesystem::path record_path() {
-  return std::filesystem::temp_directory_path() / "kelvra_wkt_parser_bench.lsv";
+// The record file, once written: a file of this process's own, so that two
+// runs at once neither read nor remove each other's records.
+std::string& record_path() {
+  static std::string path;
+  return path;
 }
 
 // Written at the first use, so that a run without BM_RecordFile writes none.
 const std::string& record_file() {
   static const std::string path = [] {
-    const std::filesystem::path p = record_path();
-    std::ofstream out(p);
+    std::string name =
+        (std::filesystem::temp_directory_path() / "kelvra_wkt_parser_bench_XXXXXX.lsv").string();
+    const int fd = ::mkstemps(name.data(), 4);
+    if (fd < 0) throw std::runtime_error("cannot create the record file " + name);
+    ::close(fd);
+    record_path() = name;
+    std::ofstream out(name);
     for (const auto& r : records()) out << r << '\n';
-    return p.string();
+    return name;
   }();
   return path;
 }
@@ -181,7 +192,7 @@ int main(int argc, char** argv) {
   kelvra::bench::TimeCollector collector;
   benchmark::RunSpecifiedBenchmarks(&collector);
   benchmark::Shutdown();
-  std::filesystem::remove(record_path());
+  if (!record_path().empty()) std::filesystem::remove(record_path());
   const double floor = collector.time("BM_FromCharsFloor");
   if (floor <= 0) return 0;
   std::FILE* out = collector.summary();

@@ -2,13 +2,16 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <filesystem>
 #include <functional>
 #include <limits>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "kelvra/constants.h"
@@ -43,10 +46,17 @@ inline double far_ray_tolerance(double far) {
   return std::max(0.001 * DOUBLE_EPSILON, 4 * ulp);
 }
 
-// Runs `body` and returns what it wrote to stderr (where glog writes).
+// Runs `body` and returns what it wrote to stderr (where glog writes). When
+// `body` throws, the capture ends before the exception passes on: a capture
+// left open makes the next one abort the whole test program.
 inline std::string captured_stderr(const std::function<void()>& body) {
   ::testing::internal::CaptureStderr();
-  body();
+  try {
+    body();
+  } catch (...) {
+    ::testing::internal::GetCapturedStderr();
+    throw;
+  }
   return ::testing::internal::GetCapturedStderr();
 }
 
@@ -133,15 +143,25 @@ void ExpectFileFailuresLogOnce(const T& value, const std::filesystem::path& dir)
   EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
 }
 
-// A fresh temporary folder per test.
+// A new folder in the system's temporary folder, named `prefix` and a unique
+// suffix (mkdtemp), so that no other process can have it.
+inline std::filesystem::path unique_temp_dir(const std::string& prefix) {
+  std::string name = (std::filesystem::temp_directory_path() / (prefix + "_XXXXXX")).string();
+  if (::mkdtemp(name.data()) == nullptr) {
+    throw std::filesystem::filesystem_error("cannot create a temporary folder", name,
+                                            std::error_code(errno, std::generic_category()));
+  }
+  return name;
+}
+
+// A fresh temporary folder per test and process, named after the test: two
+// runs of the suite on one machine (two clones, or two build trees) must not
+// write into or remove each other's files.
 class TempDir : public ::testing::Test {
  protected:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = std::filesystem::temp_directory_path() /
-           (std::string("kelvra_") + info->test_suite_name() + "_" + info->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
+    dir_ = unique_temp_dir(std::string("kelvra_") + info->test_suite_name() + "_" + info->name());
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
   std::string path(const std::string& name) const { return (dir_ / name).string(); }
