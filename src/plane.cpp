@@ -202,13 +202,18 @@ double Plane::SignedDistanceTo(const Point3D& p) const { return (p - origin_).Do
 double Plane::DistanceTo(const Point3D& p) const { return std::fabs(SignedDistanceTo(p)); }
 
 // p - n ((p - origin) . n) is the foot only for a unit normal: for another
-// length it lands |n|^2 times the height away on the wrong side. So the foot
-// is taken along the unit normal. A normal made unit (from two axes, three
+// length it lands |n|^2 times the height away on the wrong side, so the
+// product is divided by n . n. A normal made unit (from two axes, three
 // points, a world plane) keeps the plain formula, bit for bit: its n . n lies
-// within a few units in the last place of 1, which changes the foot by less
-// than its own rounding.
+// within a few units in the last place of 1, and dividing by it would change
+// the foot by less than its own rounding. Where n . n is no normal double
+// (it under- or overflows) the unit normal is used instead.
 Point3D Plane::ProjectOnto(const Point3D& p) const {
-  if (std::fabs(normal_.Dot(normal_) - 1.0) <= kUnitSlack) return p - normal_ * SignedDistanceTo(p);
+  const double nn = normal_.Dot(normal_);
+  if (std::fabs(nn - 1.0) <= kUnitSlack) return p - normal_ * SignedDistanceTo(p);
+  if (std::isfinite(nn) && nn >= std::numeric_limits<double>::min()) {
+    return p - normal_ * (SignedDistanceTo(p) / nn);
+  }
   const Vector3D unit = unit_of(normal_);
   return p - unit * (p - origin_).Dot(unit);
 }
