@@ -67,26 +67,11 @@ double two_sum(double a, double b, double& error) {
   return s;
 }
 
-// Dekker's product over Veltkamp's halves of the factors, without a call to
-// fma: a * b rounded, and what rounding left out (not finite where the
-// product or the halves overflow).
-double two_product(double a, double b, double& error) {
-  const auto high_half = [](double x) {
-    const double c = 134217729.0 * x;  // 2^27 + 1
-    return c - (c - x);
-  };
-  const double p = a * b;
-  const double a_high = high_half(a), b_high = high_half(b);
-  const double a_low = a - a_high, b_low = b - b_high;
-  error = (((a_high * b_high - p) + a_high * b_low) + a_low * b_high) + a_low * b_low;
-  return p;
-}
-
 // (p - o) . n as if worked in twice the precision and rounded once: each
 // difference, product and partial sum carries its rounding error into a sum
-// of its own. For a point near the plane the plain dot product cancels most
-// of its digits, and they go into the crossing's place along its edge. The
-// plain product where that overflows.
+// of its own (fma gives a product's exactly). For a point near the plane the
+// plain dot product cancels most of its digits, and they go into the
+// crossing's place along its edge. The plain product where that overflows.
 double accurate_dot(const Point3D& p, const Point3D& o, const Vector3D& n) {
   const double pc[] = {p.x(), p.y(), p.z()};
   const double oc[] = {o.x(), o.y(), o.z()};
@@ -94,10 +79,11 @@ double accurate_dot(const Point3D& p, const Point3D& o, const Vector3D& n) {
   double sum = 0.0;
   double error = 0.0;
   for (std::size_t i = 0; i < 3; ++i) {
-    double d_error = 0.0, t_error = 0.0, s_error = 0.0;
+    double d_error = 0.0, s_error = 0.0;
     const double d = two_sum(pc[i], -oc[i], d_error);
-    sum = two_sum(sum, two_product(d, nc[i], t_error), s_error);
-    error += (s_error + t_error) + d_error * nc[i];
+    const double t = d * nc[i];
+    sum = two_sum(sum, t, s_error);
+    error += (s_error + std::fma(d, nc[i], -t)) + d_error * nc[i];
   }
   const double dot = sum + error;
   return std::isfinite(dot) ? dot : (p - o).Dot(n);

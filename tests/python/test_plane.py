@@ -4,8 +4,8 @@ import random
 import pytest
 
 import _kelvra as k
-from far_support import (FAR, F, exact_dot, exact_plane_crossing, far_ray3, fr3, point_close, point_given, rounded,
-                         sub, tilted_frame)
+from far_support import (FAR, F, exact_dot, exact_plane_crossing, far_ray3, fr3, point_close, point_given,
+                         random_unit, sub, tilted_frame)
 
 P2, P3, V3 = k.Point2D, k.Point3D, k.Vector3D
 Plane = k.Plane
@@ -295,14 +295,6 @@ def test_docstrings_say_what_scales_with_the_normal():
                    Plane.is_coplanar):
         assert "normal's length" in member.__doc__, member.__name__
     assert Plane.is_parallel.__doc__.count("normal's length") == 3
-
-
-def random_unit(rnd):
-    while True:
-        v = [rnd.uniform(-1, 1) for _ in range(3)]
-        length = math.sqrt(sum(c * c for c in v))
-        if 0.1 < length <= 1:
-            return [c / length for c in v]
 
 
 def normal_of_length(rnd, precision, i):

@@ -4,8 +4,8 @@ import random
 import pytest
 
 import _kelvra as k
-from far_support import (FAR, F, exact_dot, exact_plane_crossing, far_ray3, fr3, point_close, point_given, sub,
-                         tilted_frame)
+from far_support import (FAR, F, exact_dot, exact_plane_crossing, far_ray3, fr3, point_close, point_given,
+                         random_unit, sub, tilted_frame)
 from shape_support import check_text_members, public_members
 
 P3, V3 = k.Point3D, k.Vector3D
@@ -316,14 +316,6 @@ def test_cut_far_from_the_origin_ends_at_the_edges_crossings(precision, vertices
     triangle = T.make(*(P3(*v) for v in vertices))
     plane = Plane.from_origin_and_normal(P3(*origin), V3(*normal))
     assert check_cut(triangle, plane, 10.0**-precision) <= F(1, 100)
-
-
-def random_unit(rnd):
-    while True:
-        v = [rnd.uniform(-1, 1) for _ in range(3)]
-        length = math.sqrt(sum(c * c for c in v))
-        if 0.1 < length <= 1:
-            return [c / length for c in v]
 
 
 def tilted_cut(rnd, precision, scale, i):
