@@ -2,9 +2,13 @@
 // (star-shaped polygons of random radii in a tilted plane, the Area and
 // Centroid also with a hole; queried at points of that plane inside and
 // around them, and far off it), of Polygon3D::Make on those rings
-// (with and without a hole), and of the triangle-triangle intersection (pairs
-// that cross and pairs that do not). Area, Contains and IsOnBoundary also run
-// at a precision other than Make's, where nothing Make measured is reused.
+// (with and without a hole), of the triangle-triangle intersection (pairs
+// that cross and pairs that do not), of a plane's ProjectOnto and crossings
+// with lines, rays and segments (planes through three points, whose normal
+// is a unit vector, and planes by a normal of another length), and of the
+// cut of a triangle by a plane (near the origin and near 1e6). Area,
+// Contains and IsOnBoundary also run at a precision other than Make's, where
+// nothing Make measured is reused.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,13 +18,21 @@
 #include <vector>
 
 #include "kelvra/constants.h"
+#include "kelvra/line3d.h"
+#include "kelvra/line_segment3d.h"
+#include "kelvra/plane.h"
 #include "kelvra/polygon3d.h"
+#include "kelvra/ray3d.h"
 #include "kelvra/triangle3d.h"
 
 namespace {
 
+using kelvra::Line3D;
+using kelvra::LineSegment3D;
+using kelvra::Plane;
 using kelvra::Point3D;
 using kelvra::Polygon3D;
+using kelvra::Ray3D;
 using kelvra::Triangle3D;
 using kelvra::Vector3D;
 
@@ -215,6 +227,106 @@ BENCHMARK(BM_TriangleTriangleCrossing)->Unit(benchmark::kMicrosecond);
 
 void BM_TriangleTriangleApart(benchmark::State& state) { Intersect(state, false); }
 BENCHMARK(BM_TriangleTriangleApart)->Unit(benchmark::kMicrosecond);
+
+// A plane through a random point of the unit cube, tilted at random: through
+// three points (a unit normal) or by a normal of length 1 to 1000; with a
+// segment that crosses it and a point near it.
+struct PlaneCase {
+  Plane plane;
+  LineSegment3D segment;
+  Point3D point;
+};
+
+std::vector<PlaneCase> PlaneCases(bool unit_normal) {
+  std::mt19937_64 rng(unit_normal ? 17 : 19);
+  std::uniform_real_distribution<double> coord(0.0, 1.0);
+  std::uniform_real_distribution<double> exponent(0.0, 3.0);
+  const auto point = [&] { return Point3D(coord(rng), coord(rng), coord(rng)); };
+  std::vector<PlaneCase> cases;
+  while (cases.size() < 256) {
+    const Point3D o = point();
+    const Vector3D n = point() - point();
+    if (n.Length() < 0.2) continue;
+    const Vector3D e = n.Cross(point() - point());
+    if (e.Length() < 0.05) continue;
+    const Plane plane = unit_normal
+                            ? Plane::From3Points(o, o + e, o + n.Cross(e))
+                            : Plane::FromOriginAndNormal(o, n * std::pow(10.0, exponent(rng)));
+    cases.push_back({plane, LineSegment3D::Make(o - n, o + n * 0.5), o + n * 0.3});
+  }
+  return cases;
+}
+
+// Calls `query` on each case in turn.
+template <class Query>
+void OnPlanes(benchmark::State& state, Query&& query) {
+  const std::vector<PlaneCase> cases = PlaneCases(state.range(0) == 1);
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(query(cases[i]));
+    i = (i + 1) % cases.size();
+  }
+}
+
+// Arg 1: planes through three points (unit normals); 0: normals of other lengths.
+void BM_PlaneProjectOnto(benchmark::State& state) {
+  OnPlanes(state, [](const PlaneCase& c) { return c.plane.ProjectOnto(c.point); });
+}
+BENCHMARK(BM_PlaneProjectOnto)->Arg(1)->Arg(0);
+
+void BM_PlaneLineCrossing(benchmark::State& state) {
+  OnPlanes(state, [](const PlaneCase& c) { return c.plane.Intersection(c.segment.ToLine()); });
+}
+BENCHMARK(BM_PlaneLineCrossing)->Arg(1)->Arg(0);
+
+void BM_PlaneRayCrossing(benchmark::State& state) {
+  OnPlanes(state, [](const PlaneCase& c) {
+    return c.plane.Intersection(
+        Ray3D::Make(c.segment.First(), c.segment.Last() - c.segment.First()));
+  });
+}
+BENCHMARK(BM_PlaneRayCrossing)->Arg(1)->Arg(0);
+
+void BM_PlaneSegmentCrossing(benchmark::State& state) {
+  OnPlanes(state, [](const PlaneCase& c) { return c.plane.Intersection(c.segment); });
+}
+BENCHMARK(BM_PlaneSegmentCrossing)->Arg(1)->Arg(0);
+
+struct Cut {
+  Triangle3D triangle;
+  Plane plane;
+};
+
+// Triangles of the unit cube, moved by `offset` on every axis, each with a
+// plane through its centroid at a random tilt.
+std::vector<Cut> Cuts(double offset) {
+  std::mt19937_64 rng(23);
+  std::uniform_real_distribution<double> coord(0.0, 1.0);
+  const auto point = [&] { return Point3D(coord(rng), coord(rng), coord(rng)); };
+  const Vector3D shift(offset, offset, offset);
+  std::vector<Cut> cuts;
+  while (cuts.size() < 256) {
+    const Triangle3D t(point() + shift, point() + shift, point() + shift);
+    if (t.Area() < 0.05) continue;
+    const Vector3D n = point() - point();
+    if (n.Length() < 0.2 || t.Normal().Cross(n.Normalize()).Length() < 0.1) continue;
+    cuts.push_back({t, Plane::FromOriginAndNormal(t.Centroid(), n)});
+  }
+  return cuts;
+}
+
+// Arg: the offset of the triangles from the origin.
+void BM_TrianglePlaneCut(benchmark::State& state) {
+  kelvra::DECIMAL_PRECISION = 6;
+  const std::vector<Cut> cuts = Cuts(static_cast<double>(state.range(0)));
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(cuts[i].triangle.Intersection(cuts[i].plane));
+    i = (i + 1) % cuts.size();
+  }
+  kelvra::DECIMAL_PRECISION = 3;
+}
+BENCHMARK(BM_TrianglePlaneCut)->Arg(0)->Arg(1000000);
 
 }  // namespace
 

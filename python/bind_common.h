@@ -209,15 +209,20 @@ void def_linear_tail(Class& cls, const std::array<const char*, 3>& crossing_name
 }
 
 // name(line), name(ray), name(segment), in this order, each calling `member`
-// (a generic lambda over this object and the argument).
+// (a generic lambda over this object and the argument), with the docstrings
+// `docs` in the same order (none where a docstring is null).
 template <class Self, class Line, class Ray, class Segment, class Class, class Member>
-void def_linear_overloads(Class& cls, const char* name, Member member) {
+void def_linear_overloads(Class& cls, const char* name, Member member,
+                          const std::array<const char*, 3>& docs = {}) {
   cls.def(
-      name, [member](const Self& s, const Line& o) { return member(s, o); }, py::arg("line"));
+      name, [member](const Self& s, const Line& o) { return member(s, o); }, py::arg("line"),
+      docs[0]);
   cls.def(
-      name, [member](const Self& s, const Ray& o) { return member(s, o); }, py::arg("ray"));
+      name, [member](const Self& s, const Ray& o) { return member(s, o); }, py::arg("ray"),
+      docs[1]);
   cls.def(
-      name, [member](const Self& s, const Segment& o) { return member(s, o); }, py::arg("segment"));
+      name, [member](const Self& s, const Segment& o) { return member(s, o); }, py::arg("segment"),
+      docs[2]);
 }
 
 // intersects(line | ray | segment), then intersection(...) in the same order;

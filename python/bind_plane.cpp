@@ -28,12 +28,20 @@ void bind_plane(py::module_& m) {
   def_copy(cls, "normal", &P::normal);
   def_copy(cls, "axis_u", &P::axis_u);
   def_copy(cls, "axis_v", &P::axis_v);
-  cls.def("signed_distance_to", &P::SignedDistanceTo, py::arg("point"));
-  cls.def("distance_to", &P::DistanceTo, py::arg("point"));
+  // The members that use the normal as stored say so: from_origin_and_normal
+  // keeps its length.
+  cls.def("signed_distance_to", &P::SignedDistanceTo, py::arg("point"),
+          "(point - origin) . normal: the signed distance for a unit normal, the distance "
+          "times the normal's length for another.");
+  cls.def("distance_to", &P::DistanceTo, py::arg("point"),
+          "abs(signed_distance_to(point)): the distance times the normal's length when the "
+          "normal is not a unit vector.");
   cls.def("project_onto", &P::ProjectOnto, py::arg("point"));
   cls.def("project_into", &P::ProjectInto, py::arg("point"));
   cls.def("evaluate", &P::Evaluate, py::arg("p2d"));
-  cls.def("contains", &P::Contains, py::arg("point"));
+  cls.def("contains", &P::Contains, py::arg("point"),
+          "True when signed_distance_to(point) is within the tolerance of 0, which scales with "
+          "the normal's length: within tolerance / |normal| of the plane.");
   def_tolerance_pair<P>(cls);
 
   auto intersects = [](const P& s, const auto& o) { return s.Intersects(o); };
@@ -55,9 +63,19 @@ void bind_plane(py::module_& m) {
       "intersection", [=](const P& s, const Triangle3D& t) { return intersection(s, t); },
       py::arg("triangle"));
   def_linear_overloads<P, Line3D, Ray3D, LineSegment3D>(
-      cls, "is_parallel", [](const P& s, const auto& o) { return s.IsParallel(o); });
+      cls, "is_parallel", [](const P& s, const auto& o) { return s.IsParallel(o); },
+      {"True when the line's unit direction . normal is within the tolerance of 0, which "
+       "scales with the normal's length.",
+       "True when the ray's unit direction . normal is within the tolerance of 0, which "
+       "scales with the normal's length.",
+       "True when (last - first) . normal is within the tolerance of 0, which scales with "
+       "the normal's length and the segment's."});
   def_linear_overloads<P, Line3D, Ray3D, LineSegment3D>(
-      cls, "is_coplanar", [](const P& s, const auto& o) { return s.IsCoplanar(o); });
+      cls, "is_coplanar", [](const P& s, const auto& o) { return s.IsCoplanar(o); },
+      {"is_parallel(line) and contains(line.first): both scale with the normal's length.",
+       "is_parallel(ray) and contains(ray.origin): both scale with the normal's length.",
+       "is_parallel(segment) and contains(segment.first): both scale with the normal's "
+       "length."});
   def_tolerant_eq<P>(cls);
 }
 

@@ -93,20 +93,32 @@ P project_onto_ray(const P& origin, const V& direction, const P& p) {
 // nothing that shows stay as they were.
 inline constexpr double kDirectionShare = 0x1p-10;
 
-// `moved(plain, exact, tolerance)` tells whether the results differ by more
-// than the tolerance. The plain computation may refuse a line whose
-// direction rounded away entirely (a zero difference vector), which the
-// exact one does not have.
+// The result of the plain computation where it agrees with the exact one
+// within that share of the tolerance, otherwise the exact one, also where the
+// plain computation refuses its input. `moved(plain, exact, tolerance)` tells
+// whether the results differ by more than the tolerance; as result_moved, it
+// must tell an empty result from any other, so an empty exact result stands
+// without the plain one.
 template <class Plain, class Exact, class Moved>
-auto along_direction(bool carried, Plain&& plain, Exact&& exact, Moved&& moved) {
-  if (carried) return plain();
+auto plain_unless_moved(Plain&& plain, Exact&& exact, Moved&& moved) {
   auto precise = exact();
+  if (!precise) return precise;
   try {
     auto kept = plain();
     if (!moved(kept, precise, kDirectionShare * DOUBLE_EPSILON)) return kept;
   } catch (const std::runtime_error&) {
   }
   return precise;
+}
+
+// plain_unless_moved, or the plain result alone where the line carries the
+// direction exactly. The plain computation may refuse a line whose
+// direction rounded away entirely (a zero difference vector), which the
+// exact one does not have.
+template <class Plain, class Exact, class Moved>
+auto along_direction(bool carried, Plain&& plain, Exact&& exact, Moved&& moved) {
+  if (carried) return plain();
+  return plain_unless_moved(plain, exact, moved);
 }
 
 // The vectors are the same bit for bit.

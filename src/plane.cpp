@@ -91,6 +91,10 @@ Vector3D first_axis_for(const Vector3D& unit_normal) {
   return (next - unit_normal * next.Dot(unit_normal)).Normalize();
 }
 
+// How far n . n of a normalised vector strays from 1: up to 3 units of
+// 2^-52 either way, with room to spare.
+constexpr double kUnitSlack = 8 * std::numeric_limits<double>::epsilon();
+
 // Line3D and Ray3D test their unit direction against the normal.
 template <class Linear>
 bool direction_parallel(const Vector3D& normal, const Linear& linear) {
@@ -211,7 +215,22 @@ double Plane::SignedDistanceTo(const Point3D& p) const { return (p - origin_).Do
 
 double Plane::DistanceTo(const Point3D& p) const { return std::fabs(SignedDistanceTo(p)); }
 
-Point3D Plane::ProjectOnto(const Point3D& p) const { return p - normal_ * SignedDistanceTo(p); }
+// p - n ((p - origin) . n) is the foot only for a unit normal: for another
+// length it lands |n|^2 times the height away on the wrong side, so the
+// product is divided by n . n. A normal made unit (from two axes, three
+// points, a world plane) keeps the plain formula, bit for bit: its n . n lies
+// within a few units in the last place of 1, and dividing by it would change
+// the foot by less than its own rounding. Where n . n is no normal double
+// (it under- or overflows) the unit normal is used instead.
+Point3D Plane::ProjectOnto(const Point3D& p) const {
+  const double nn = normal_.Dot(normal_);
+  if (std::fabs(nn - 1.0) <= kUnitSlack) return p - normal_ * SignedDistanceTo(p);
+  if (std::isfinite(nn) && nn >= std::numeric_limits<double>::min()) {
+    return p - normal_ * (SignedDistanceTo(p) / nn);
+  }
+  const Vector3D unit = unit_of(normal_);
+  return p - unit * (p - origin_).Dot(unit);
+}
 
 Point2D Plane::ProjectInto(const Point3D& p) const {
   const Vector3D w = ProjectOnto(p) - origin_;

@@ -6,7 +6,6 @@
 #include <iterator>
 #include <stdexcept>
 #include <utility>
-#include <vector>
 
 #include "kelvra/bbox2d.h"
 #include "kelvra/constants.h"
@@ -56,23 +55,13 @@ EdgeCourses edges_of(const Triangle2D& t) {
 // The chord of the triangle on the course: the two distinct crossings of its
 // edges nearest the course's first point, or one crossing.
 ShapeIntersection2D chord(const Triangle2D& t, const EdgeCourses& edges, const Course2D& course) {
-  std::vector<Point2D> hits;
+  const std::array<Point2D, 3> vertices{t.A(), t.B(), t.C()};
+  triangle_twins::EdgeCrossings<Point2D> hits(vertices);
   for (const Course2D& edge : edges) {
-    if (const auto r = segment_crossing(edge, course)) hits.push_back(std::get<Point2D>(*r));
+    if (const auto r = segment_crossing(edge, course)) hits.Add(std::get<Point2D>(*r));
   }
-  // A line that meets only vertices (one along an edge included) reports
-  // nothing.
-  const bool only_vertices = std::all_of(hits.begin(), hits.end(), [&](const Point2D& h) {
-    return h == t.A() || h == t.B() || h == t.C();
-  });
-  if (only_vertices) return std::nullopt;
-  const Point2D& from = course.first;
-  std::stable_sort(hits.begin(), hits.end(), [&](const Point2D& p, const Point2D& q) {
-    return p.DistanceTo(from) < q.DistanceTo(from);
-  });
-  hits = remove_consecutive_duplicates(hits);
-  if (hits.size() == 1) return hits.front();
-  return LineSegment2D::Make(hits[0], hits[1]);
+  return triangle_twins::chord_of<LineSegment2D, ShapeIntersection2D>(
+      hits, vertices, course.first, [](const Point2D& p) { return p; });
 }
 
 struct FrameCoords {

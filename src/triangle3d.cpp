@@ -1,6 +1,8 @@
 #include "kelvra/triangle3d.h"
 
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <stdexcept>
 #include <utility>
 
@@ -12,6 +14,7 @@
 #include "log_sites.h"
 #include "shape_twins.h"
 #include "triangle_twins.h"
+#include "wide_range.h"
 #include "wkt_io.h"
 
 namespace kelvra {
@@ -54,6 +57,89 @@ ShapeIntersection3D within(const Point3D& a, const Point3D& b, const Point3D& c,
   const double t = (uv * wu - uu * wv) / den;
   if (!triangle_twins::within_axis_boundary(s, t)) return std::nullopt;
   return q;
+}
+
+// Knuth's sum: a + b rounded, and what rounding left out.
+double two_sum(double a, double b, double& error) {
+  const double s = a + b;
+  const double b_part = s - a;
+  error = (a - (s - b_part)) + (b - b_part);
+  return s;
+}
+
+// (p - o) . n as if worked in twice the precision and rounded once: each
+// difference, product and partial sum carries its rounding error into a sum
+// of its own (fma gives a product's exactly). For a point near the plane the
+// plain dot product cancels most of its digits, and they go into the
+// crossing's place along its edge. The plain product where that overflows.
+double accurate_dot(const Point3D& p, const Point3D& o, const Vector3D& n) {
+  const double pc[] = {p.x(), p.y(), p.z()};
+  const double oc[] = {o.x(), o.y(), o.z()};
+  const double nc[] = {n.x(), n.y(), n.z()};
+  double sum = 0.0;
+  double error = 0.0;
+  for (std::size_t i = 0; i < 3; ++i) {
+    double d_error = 0.0, s_error = 0.0;
+    const double d = two_sum(pc[i], -oc[i], d_error);
+    const double t = d * nc[i];
+    sum = two_sum(sum, t, s_error);
+    error += (s_error + std::fma(d, nc[i], -t)) + d_error * nc[i];
+  }
+  const double dot = sum + error;
+  return std::isfinite(dot) ? dot : (p - o).Dot(n);
+}
+
+// The cut flattened into the triangle's own plane and clipped there as a 2D
+// triangle, then lifted back. Its 2D line runs through the planes' line's
+// point nearest (0, 0, 0) and a point one direction on, which far from the
+// origin carry the direction only to the spacing of doubles there: the ends
+// drift along the cut by that times their distance from the point (about
+// 1e-5 near 1e6). Exact near the origin.
+ShapeIntersection3D flat_cut(const Plane& own, const Triangle2D& flat, const Line2D& line) {
+  const ShapeIntersection2D r = flat.Intersection(line);
+  if (!r) return std::nullopt;
+  if (const auto* w = std::get_if<Point2D>(&*r)) return own.Evaluate(*w);
+  if (const auto* s = std::get_if<LineSegment2D>(&*r)) {
+    return LineSegment3D::Make(own.Evaluate(s->First()), own.Evaluate(s->Last()));
+  }
+  throw std::runtime_error("unexpected type of intersection result");
+}
+
+// The cut from the crossings of the edges (a, b), (b, c), (c, a) with the
+// plane, each a share of its edge from the signed distances of its ends, so
+// as exact as the vertices wherever the triangle lies. The tests are those of
+// the flattened crossings, whose cross products are these differences of
+// distances (both scale with the plane's normal): an edge whose ends lie at
+// the same distance within the tolerance has no crossing, and the share must
+// lie in [0, 1] within the tolerance. Crossings are compared with the
+// vertices and each other in the triangle's plane coordinates, as flattened;
+// where those are not finite (the NaN plane of a degenerate triangle) the
+// flattened crossings find nothing, and neither does this.
+ShapeIntersection3D edge_cut(const std::array<Point3D, 3>& v, const Plane& plane,
+                             const Point3D& from, const Plane& own, const Triangle2D& flat,
+                             const Line2D& flat_line) {
+  const std::array<Point2D, 5> flattened{flat.A(), flat.B(), flat.C(), flat_line.First(),
+                                         flat_line.Last()};
+  if (!wide_range::all_finite(flattened)) return std::nullopt;
+  const Vector3D n = plane.normal();
+  const double height[] = {accurate_dot(v[0], plane.origin(), n),
+                           accurate_dot(v[1], plane.origin(), n),
+                           accurate_dot(v[2], plane.origin(), n)};
+  const double eps = DOUBLE_EPSILON;
+  triangle_twins::EdgeCrossings<Point3D> hits(v);
+  for (std::size_t i = 0; i < 3; ++i) {
+    const std::size_t j = (i + 1) % 3;
+    const double across = height[i] - height[j];
+    if (compare(across, 0.0, eps) == 0) continue;
+    const double share = height[i] / across;
+    if (is_in_range(share, 0.0, 1.0, eps)) hits.Add(v[i] + (v[j] - v[i]) * share);
+  }
+  return triangle_twins::chord_of<LineSegment3D, ShapeIntersection3D>(
+      hits, {flat.A(), flat.B(), flat.C()}, from,
+      [o = own.origin(), u = own.axis_u(), w = own.axis_v()](const Point3D& p) {
+        // ProjectInto without the projection: the crossings lie on the plane.
+        return Point2D(u.Dot(p - o), w.Dot(p - o));
+      });
 }
 
 // Where two cuts [a0, a1] and [b0, b1] on one line overlap. `a_has_b0` says
@@ -167,6 +253,9 @@ ShapeIntersection3D Triangle3D::Intersection(const LineSegment3D& segment) const
               [&](const Point3D& p) { return segment.Contains(p); });
 }
 
+// The flattened cut where it agrees with the edges' crossings, so that cuts
+// near the origin stay as they were, and those crossings where it drifted.
+// The flattened line and triangle are made first, for their errors.
 ShapeIntersection3D Triangle3D::Intersection(const Plane& plane) const {
   const Plane own = ToPlane();
   const PlaneIntersection cut = own.Intersection(plane);
@@ -176,13 +265,12 @@ ShapeIntersection3D Triangle3D::Intersection(const Plane& plane) const {
       Line2D::Make(own.ProjectInto(line.First()), own.ProjectInto(line.Last()));
   const Triangle2D flat =
       Triangle2D::Make(own.ProjectInto(a_), own.ProjectInto(b_), own.ProjectInto(c_));
-  const ShapeIntersection2D r = flat.Intersection(flat_line);
-  if (!r) return std::nullopt;
-  if (const auto* w = std::get_if<Point2D>(&*r)) return own.Evaluate(*w);
-  if (const auto* s = std::get_if<LineSegment2D>(&*r)) {
-    return LineSegment3D::Make(own.Evaluate(s->First()), own.Evaluate(s->Last()));
-  }
-  throw std::runtime_error("unexpected type of intersection result");
+  return linear_twins::plain_unless_moved(
+      [&] { return flat_cut(own, flat, flat_line); },
+      [&] {
+        return edge_cut({a_, b_, c_}, plane, line.First(), own, flat, flat_line);
+      },
+      linear_twins::result_moved);
 }
 
 // Each triangle's cut by the other's plane lies on the planes' common line;

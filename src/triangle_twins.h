@@ -2,14 +2,17 @@
 // over the point type of either dimension.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kelvra/constants.h"
+#include "kelvra/point2d.h"
 #include "kelvra/utils.h"
 #include "shape_wkt.h"
 
@@ -57,6 +60,60 @@ std::optional<P> interpolate(const P& a, const P& b, const P& c, double s, doubl
     return std::nullopt;
   }
   return linear_combination(std::vector<P>{a, b, c}, {(1.0 - s) - t, s, t});
+}
+
+// The crossings of a triangle's edges with a line, one at most per edge, in
+// edge order, held in place: a cut asks for no more than three.
+template <class P>
+struct EdgeCrossings {
+  explicit EdgeCrossings(const std::array<P, 3>& vertices) : points(vertices) {}
+  void Add(const P& p) { points[count++] = p; }
+
+  std::array<P, 3> points;  // the first `count` are crossings
+  std::size_t count = 0;
+};
+
+// The chord of a triangle from the crossings of its edges with a line:
+// nothing when every crossing is a vertex (a line that meets only vertices,
+// one along an edge included); otherwise the crossing nearest the line's
+// point `from`, alone or with the next one apart from it. The crossings are
+// ordered stably by that distance, and a crossing equal to the one kept
+// before it is dropped. Equal means equal within the tolerance in the
+// triangle's 2D coordinates: `flat` gives those of a crossing, and
+// `flat_vertices` are the vertices in them.
+template <class Segment, class Result, class P, class Flat>
+Result chord_of(EdgeCrossings<P> c, const std::array<Point2D, 3>& flat_vertices, const P& from,
+                Flat&& flat) {
+  const std::size_t n = c.count;
+  std::array<P, 3>& hits = c.points;
+  std::array<Point2D, 3> keys = flat_vertices;
+  for (std::size_t i = 0; i < n; ++i) keys[i] = flat(hits[i]);
+  const bool only_vertices = std::all_of(keys.begin(), keys.begin() + n, [&](const Point2D& k) {
+    return k == flat_vertices[0] || k == flat_vertices[1] || k == flat_vertices[2];
+  });
+  if (only_vertices) return std::nullopt;
+  std::array<double, 3> distance{};
+  for (std::size_t i = 0; i < n; ++i) distance[i] = (from - hits[i]).Length();
+  for (std::size_t i = 1; i < n; ++i) {
+    for (std::size_t j = i; j > 0 && distance[j] < distance[j - 1]; --j) {
+      std::swap(hits[j], hits[j - 1]);
+      std::swap(keys[j], keys[j - 1]);
+      std::swap(distance[j], distance[j - 1]);
+    }
+  }
+  const double eps = DOUBLE_EPSILON;
+  std::size_t kept = 1;
+  for (std::size_t i = 1; i < n; ++i) {
+    if (!keys[i].AlmostEquals(keys[kept - 1], eps)) {
+      hits[kept] = hits[i];
+      keys[kept] = keys[i];
+      ++kept;
+    }
+  }
+  // Apart in the plane but not in space (3D coordinates along a diagonal):
+  // a cut shorter than the tolerance is a point.
+  if (kept == 1 || hits[0].AlmostEquals(hits[1], eps)) return hits.front();
+  return Segment::Make(hits[0], hits[1]);
 }
 
 // "TRIANGLE (a, b, c)", each point's coordinates rounded.

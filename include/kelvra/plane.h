@@ -1,8 +1,13 @@
 // The infinite 3D plane: an origin, a normal and two in-plane unit axes that
 // give the plane 2D coordinates of its own (ProjectInto and back with
 // Evaluate). Made from a normal, the normal is stored as given (any length,
-// any sign) and used unchanged by every member; made from two axes or three
-// points, it has unit length. For any finite non-zero normal the axes are
+// any sign); made from two axes or three points, it has unit length.
+// SignedDistanceTo, DistanceTo, Contains, IsParallel and IsCoplanar use the
+// normal as stored, so for a normal of another length they measure (and
+// compare with the tolerance) the distance times that length. Every point the
+// plane returns (ProjectOnto, ProjectInto, the crossings with lines, rays,
+// segments, planes and triangles) is the true foot or crossing on the plane,
+// whatever the normal's length. For any finite non-zero normal the axes are
 // finite, of unit length, perpendicular to the normal and to each other, and
 // axis_u x axis_v is the unit normal, so counter-clockwise in (u, v) is
 // counter-clockwise seen from the side the normal points to. Parallel axes
@@ -61,21 +66,23 @@ class Plane {
   Vector3D axis_u() const { return axis_u_; }
   Vector3D axis_v() const { return axis_v_; }
 
-  // (p - origin) . normal: times the normal's length when it is not a unit
-  // vector; positive on the side the normal points to.
+  // (p - origin) . normal: the distance times the normal's length when it is
+  // not a unit vector; positive on the side the normal points to.
   double SignedDistanceTo(const Point3D& p) const;
   double DistanceTo(const Point3D& p) const;
-  // p - normal * ((p - origin) . normal): the foot of p only for a unit normal.
+  // The foot of the perpendicular from p, for a normal of any length.
   Point3D ProjectOnto(const Point3D& p) const;
   // Plane coordinates of ProjectOnto(p) along axis_u and axis_v.
   Point2D ProjectInto(const Point3D& p) const;
   // origin + axis_u * w.x + axis_v * w.y: the inverse of ProjectInto on the plane.
   Point3D Evaluate(const Point2D& w) const;
-  // (p - origin) . normal within the tolerance of 0.
+  // (p - origin) . normal within the tolerance of 0: within tolerance / |normal|
+  // of the plane.
   bool Contains(const Point3D& p) const;
 
   // Lines and rays test their unit direction against the normal, segments
-  // their unnormalised vector, so a long segment can fail where its line passes.
+  // their unnormalised vector, so a long segment can fail where its line
+  // passes; both products scale with the normal's length.
   bool IsParallel(const Line3D& line) const;
   bool IsParallel(const Ray3D& ray) const;
   bool IsParallel(const LineSegment3D& segment) const;
@@ -85,9 +92,11 @@ class Plane {
   bool IsCoplanar(const Ray3D& ray) const;
   bool IsCoplanar(const LineSegment3D& segment) const;
 
-  // A Point3D snapped onto the plane, or empty when the line is parallel to
-  // the plane or lies in it. A ray's crossing must lie ahead of its origin and
-  // follows its unit direction, also far from the origin; a segment must
+  // A Point3D snapped onto the plane (its foot), or empty when the line is
+  // parallel to the plane or lies in it, by the dot product of the normal
+  // with last - first of a line or segment, or with a ray's unit direction,
+  // within the tolerance of 0 (which scales with the normal's length). A ray's crossing must lie
+  // ahead of its origin and follows its unit direction, also far from the origin; a segment must
   // contain it; a degenerate segment throws Line3D::Make's error.
   bool Intersects(const Line3D& line) const;
   bool Intersects(const Ray3D& ray) const;

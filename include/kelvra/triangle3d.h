@@ -84,12 +84,15 @@ class Triangle3D {
   ShapeIntersection3D Intersection(const Line3D& line) const;
   ShapeIntersection3D Intersection(const Ray3D& ray) const;
   ShapeIntersection3D Intersection(const LineSegment3D& segment) const;
-  // The cut of the triangle by the plane, flattened into the triangle's own
-  // plane and clipped there as a 2D triangle: a segment whose ends run by
-  // increasing distance from the cut line's point nearest (0, 0, 0), or a
-  // point; nothing for a parallel or coplanar plane and for a plane that
-  // meets only vertices (one through an edge included). Throws
-  // "unexpected type of intersection result" for any other 2D result.
+  // The cut of the triangle by the plane, decided as when flattened into the
+  // triangle's own plane and clipped there as a 2D triangle: a segment whose
+  // ends run by increasing distance from the cut line's point nearest
+  // (0, 0, 0), or a point (also for a cut shorter than the tolerance);
+  // nothing for a parallel or coplanar plane and for a plane that meets only
+  // vertices (one through an edge included). The ends are the crossings of
+  // the edges with the plane, exact to rounding far from the origin too.
+  // Throws the errors of Line2D::Make and Triangle2D::Make on the flattened
+  // points.
   ShapeIntersection3D Intersection(const Plane& plane) const;
   // The overlap of the two triangles' cuts by each other's planes, which lie
   // on the planes' common line: a segment, or the point where the cuts meet

@@ -290,13 +290,15 @@ TEST(Plane, PlaneCoordinatesRoundTrip) {
 
 TEST(Plane, PointQueries) {
   PrecisionGuard guard(3);
-  // The normal is used as it is: distances scale with it, ProjectOnto is the
-  // foot only for a unit normal.
+  // Distances scale with the normal as given; the projection is the foot.
   const Plane doubled = Plane::FromOriginAndNormal({0, 0, 0}, {0, 0, 2});
   EXPECT_EQ(doubled.SignedDistanceTo({0, 0, 1}), 2.0);
   EXPECT_EQ(doubled.SignedDistanceTo({5, 5, -1}), -2.0);
   EXPECT_EQ(doubled.DistanceTo({5, 5, -1}), 2.0);
-  ExpectPoint(doubled.ProjectOnto({0, 0, 1}), {0, 0, -3});
+  ExpectPoint(doubled.ProjectOnto({0, 0, 1}), {0, 0, 0});
+  // The band of Contains thins with a longer normal: 0.0009 / 2 is inside it.
+  EXPECT_TRUE(doubled.Contains({3, 3, 0.0004}));
+  EXPECT_FALSE(doubled.Contains({3, 3, 0.0009}));
   const Plane yz = Plane::YZ();
   EXPECT_EQ(yz.ProjectInto({5, 2, 3}), Point2D(2, 3));
   ExpectPoint(yz.Evaluate(yz.ProjectInto({5, 2, 3})), {0, 2, 3});
@@ -306,6 +308,75 @@ TEST(Plane, PointQueries) {
   EXPECT_TRUE(Plane::XY().Contains({7, 8, 0.0009}));
   EXPECT_FALSE(Plane::XY().Contains({7, 8, 0.002}));
   EXPECT_TRUE(raised.Contains({-50, 3, 1}));
+}
+
+// The formula p - n ((p - o) . n) is the foot only for a unit normal: with
+// (0, 0, 2) it sent (1, 1, 1) to (1, 1, -3), with (0, 0, 10) to (1, 1, -99),
+// and the crossings it snapped landed as far off, so segments lost them. The
+// same planes, by normals of length 1e-2 to 1e4, must give the same points.
+TEST(Plane, PointsItReturnsIgnoreTheNormalsLength) {
+  PrecisionGuard guard(3);
+  struct Case {
+    Vector3D normal;  // of the plane through (0, 0, 0)
+    Point3D p, foot;
+  };
+  const Point3D tilted_foot(4.0 / 3, -1.0 / 3, -1.0 / 3);  // of (3, 3, 3): height 5
+  const Case cases[] = {
+      {{0, 0, 2}, {1, 1, 1}, {1, 1, 0}},          {{0, 0, 10}, {1, 1, 1}, {1, 1, 0}},
+      {{0, 0, -0.01}, {1, 1, 1}, {1, 1, 0}},      {{0.006, 0.008, 0}, {5, 5, 5}, {0.8, -0.6, 5}},
+      {{300, 400, 0}, {5, 5, 5}, {0.8, -0.6, 5}}, {{6000, 8000, 0}, {5, 5, 5}, {0.8, -0.6, 5}},
+      {{1, 2, 2}, {3, 3, 3}, tilted_foot},        {{-3000, -6000, -6000}, {3, 3, 3}, tilted_foot},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.normal.ToWkt());
+    const Plane plane = Plane::FromOriginAndNormal({0, 0, 0}, c.normal);
+    ExpectPoint(plane.ProjectOnto(c.p), c.foot, 1e-12);
+    ExpectPoint(plane.Evaluate(plane.ProjectInto(c.p)), c.foot, 1e-12);
+    // The line through the point and its foot meets the plane at the foot.
+    const Point3D beyond = c.foot + (c.foot - c.p);
+    ExpectPointHit(plane.Intersection(LineThrough(c.p, beyond)), c.foot, 1e-12);
+    ExpectPointHit(plane.Intersection(LineSegment3D::Make(c.p, beyond)), c.foot, 1e-12);
+    ExpectPointHit(plane.Intersection(Ray3D::Make(c.p, c.foot - c.p)), c.foot, 1e-12);
+    // And the plane's line with XY lies on both planes.
+    const auto cut = plane.Intersection(Plane::FromOriginAndNormal({0, 0, 0}, {0, 0, 1}));
+    if (cut) {
+      const Line3D line = std::get<Line3D>(*cut);
+      EXPECT_NEAR(plane.SignedDistanceTo(line.First()) / c.normal.Length(), 0.0, 1e-12);
+      EXPECT_NEAR(line.First().z(), 0.0, 1e-12);
+    }
+  }
+}
+
+// At precision 6 this segment crosses the plane at 0.482 of its length: the
+// old snap moved the point 9.4e7 times its (tiny) height off, out of the
+// segment, and the crossing was lost.
+TEST(Plane, SegmentCrossingWithALongNormal) {
+  PrecisionGuard guard(6);
+  const Plane plane =
+      Plane::FromOriginAndNormal({2824.713, -6222.052, -5222.573}, {-9685, -2419, 584});
+  const LineSegment3D segment =
+      LineSegment3D::Make({2280.732, -5443.239, -10891.061}, {2294.092, -5431.082, -10882.475});
+  // The exact crossing, from rationals.
+  ExpectPointHit(plane.Intersection(segment), {2287.170295015, -5437.380440681, -10886.923335255},
+                 1e-8);
+  EXPECT_TRUE(plane.Intersects(segment));
+}
+
+// A normal made unit keeps the formula for a unit normal, bit for bit.
+TEST(Plane, UnitNormalsProjectAsBefore) {
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<double> coord(-1000, 1000);
+  const auto point = [&] { return Point3D(coord(rng), coord(rng), coord(rng)); };
+  for (int i = 0; i < 2000; ++i) {
+    const Plane plane = i % 2
+                            ? Plane::From3Points(point(), point(), point())
+                            : Plane::FromOriginAndNormal(point(), (point() - point()).Normalize());
+    const Point3D p = point();
+    const Point3D plain = p - plane.normal() * plane.SignedDistanceTo(p);
+    const Point3D got = plane.ProjectOnto(p);
+    ASSERT_TRUE(got.x() == plain.x() && got.y() == plain.y() && got.z() == plain.z())
+        << i << ": " << got << " where the unit formula gives " << plain;
+  }
 }
 
 TEST(Plane, ParallelAndCoplanarLinearObjects) {

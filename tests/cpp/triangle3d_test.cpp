@@ -281,6 +281,118 @@ TEST(Triangle3D, CutByAPlane) {
             "zero length axis v");
 }
 
+// Far from the origin the flattened cut's line runs through the planes'
+// line's point nearest (0, 0, 0), hundreds of thousands away, and a point one
+// unit on, which carry its direction only to the spacing of doubles there:
+// its ends drifted along the cut by 13 to 54 tolerances (the first row is
+// the one users met, 11.6 tolerances off the plane). The ends are the exact
+// crossings of the edges, from rationals, in the order the cut gives them
+// (by distance from that point); one normal is not of unit length.
+TEST(Triangle3D, CutsFarFromTheOriginAreTheEdgesCrossings) {
+  struct Case {
+    int precision;
+    Point3D a, b, c;
+    Point3D origin;
+    Vector3D normal;
+    Point3D first, last;
+  };
+  const Case cases[] = {
+      {6,
+       {-885083.955, -509902.173, 239700.107},
+       {-884910.251, -511090.891, 240026.32},
+       {-884053.383, -509484.436, 239298.121},
+       {-883961.653, -510116.387, 239292.693},
+       {0.6, -0.8, 0},
+       {-884676.382038910408, -510652.433779182786, 239827.569266402192},
+       {-884944.893859092845, -510853.817644319613, 239961.261331268994}},
+      {6,
+       {9876543.211, -8765432.109, 1234567.891},
+       {9876843.5, -8765132.25, 1234667.125},
+       {9876443.75, -8764932.5, 1234967.375},
+       {9876600.125, -8765150.5, 1234700.25},
+       {30, -40, 120},
+       {9876518.012482482940, -8765305.532692322508, 1234669.100565271452},
+       {9876756.121470676735, -8765219.503407297656, 1234638.249746564776}},
+      {9,
+       {12345.678912345, -23456.789123456, 34567.891234567},
+       {12395.678912345, -23431.789123456, 34537.891234567},
+       {12365.678912345, -23406.789123456, 34587.891234567},
+       {12365.5, -23431.5, 34560.5},
+       {0.3, 0.5, -0.8},
+       {12369.469082906266, -23444.894038175367, 34553.617132230247},
+       {12373.490317011934, -23413.298627345113, 34574.872226788779}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.a.ToWkt());
+    PrecisionGuard guard(c.precision);
+    const double tol = DOUBLE_EPSILON / 100;
+    const Triangle3D t = Triangle3D::Make(c.a, c.b, c.c);
+    const Plane plane = Plane::FromOriginAndNormal(c.origin, c.normal);
+    const ShapeIntersection3D r = t.Intersection(plane);
+    ASSERT_TRUE(r && std::holds_alternative<LineSegment3D>(*r));
+    ExpectPoint(std::get<LineSegment3D>(*r).First(), c.first, tol);
+    ExpectPoint(std::get<LineSegment3D>(*r).Last(), c.last, tol);
+    const PlaneIntersection from_plane = plane.Intersection(t);
+    ASSERT_TRUE(from_plane && std::holds_alternative<LineSegment3D>(*from_plane));
+    ExpectPoint(std::get<LineSegment3D>(*from_plane).First(), c.first, tol);
+  }
+}
+
+// Tilted triangles crossing each other near 1e6, at precision 6: each cut
+// drifted along the common line by more than the other's length, and the
+// overlap was lost. The overlap's ends are exact, from rationals; the
+// result's order follows the common line's point nearest (0, 0, 0).
+TEST(Triangle3D, TrianglesFarFromTheOriginMeetInTheExactOverlap) {
+  PrecisionGuard guard(6);
+  struct Case {
+    Triangle3D one, other;
+    Point3D from, to;
+  };
+  const Case cases[] = {
+      {Triangle3D({743343.969954, 476191.864641, 752187.965258},
+                  {743338.986096, 476225.620711, 752189.645693},
+                  {743333.130466, 476198.065969, 752181.688391}),
+       Triangle3D({743317.233066, 476206.19738, 752188.163881},
+                  {743354.343464, 476207.990459, 752163.115085},
+                  {743329.504112, 476203.06691, 752203.4591}),
+       {743334.783074426, 476205.842621349, 752183.934144972},
+       {743339.619479299, 476205.071934388, 752187.029745078}},
+      {Triangle3D({-833872.000338, -777901.500142, 692082.284288},
+                  {-833886.859939, -777889.555431, 692082.465446},
+                  {-833868.152285, -777886.769591, 692080.799511}),
+       Triangle3D({-833880.440367, -777892.027423, 692085.661465},
+                  {-833871.516272, -777892.151773, 692084.652781},
+                  {-833875.673271, -777888.827259, 692077.028655}),
+       {-833873.227516389, -777890.783224216, 692081.514280645},
+       {-833878.361958756, -777890.632182116, 692081.897642440}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.one.ToWkt());
+    for (const ShapeIntersection3D& r :
+         {c.one.Intersection(c.other), c.other.Intersection(c.one)}) {
+      ASSERT_TRUE(r && std::holds_alternative<LineSegment3D>(*r));
+      const LineSegment3D& s = std::get<LineSegment3D>(*r);
+      const bool forward = s.First().AlmostEquals(c.from, 1e-3);
+      ExpectPoint(s.First(), forward ? c.from : c.to, 1e-8);
+      ExpectPoint(s.Last(), forward ? c.to : c.from, 1e-8);
+    }
+  }
+}
+
+// Two ends apart by more than the tolerance in the triangle's plane
+// coordinates but within it on every axis in space (along a diagonal): the
+// cut is that point. Lifting the flattened ends refused them ("too close"),
+// and the triangles' intersection threw with it.
+TEST(Triangle3D, ACutShorterThanTheToleranceIsAPoint) {
+  PrecisionGuard guard(3);
+  const Triangle3D t =
+      Triangle3D::Make({-0.952, -0.545, -0.833}, {0.712, 0.773, -0.68}, {0.332, 0.668, 0.432});
+  const Triangle3D u =
+      Triangle3D::Make({0.982, 0.184, 0.093}, {-0.614, -0.182, -0.484}, {0.54, 0.088, -0.089});
+  ExpectPointResult(u.Intersection(t.ToPlane()), {-0.546, -0.166, -0.461}, 1e-3);
+  EXPECT_FALSE(t.Intersection(u).has_value());  // a cut that is no segment meets nothing
+}
+
 TEST(Triangle3D, TrianglesMeetInTheOverlapOfTheirCuts) {
   PrecisionGuard guard(3);
   const Triangle3D t = T();

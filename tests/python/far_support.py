@@ -68,6 +68,15 @@ def tilted_frame(rnd, u):
     return n, e1, n.cross(e1)
 
 
+def random_unit(rnd):
+    """A random unit direction, as a list of three floats."""
+    while True:
+        v = [rnd.uniform(-1, 1) for _ in range(3)]
+        length = math.sqrt(sum(c * c for c in v))
+        if 0.1 < length <= 1:
+            return [c / length for c in v]
+
+
 def point_given(p, precision):
     return k.Point3D(rounded(p.x, precision), rounded(p.y, precision), rounded(p.z, precision))
 

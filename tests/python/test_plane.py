@@ -4,7 +4,8 @@ import random
 import pytest
 
 import _kelvra as k
-from far_support import FAR, F, exact_plane_crossing, far_ray3, point_close, point_given, tilted_frame
+from far_support import (FAR, F, exact_dot, exact_plane_crossing, far_ray3, fr3, point_close, point_given,
+                         random_unit, sub, tilted_frame)
 
 P2, P3, V3 = k.Point2D, k.Point3D, k.Vector3D
 Plane = k.Plane
@@ -256,3 +257,125 @@ def test_plane_coordinates_round_trip(origin, normal):
         on_plane = origin + u * a + v * b
         assert plane.project_into(on_plane) == P2(a, b)
         assert plane.evaluate(plane.project_into(on_plane)) == on_plane
+
+
+@pytest.mark.parametrize(
+    "normal, point, foot",
+    [
+        # p - n ((p - o) . n) gave (1, 1, -3) and (1, 1, -99): the foot only for a unit normal.
+        ((0, 0, 2), (1, 1, 1), (1, 1, 0)),
+        ((0, 0, 10), (1, 1, 1), (1, 1, 0)),
+        ((0.006, 0.008, 0), (5, 5, 5), (0.8, -0.6, 5)),
+        ((6000, 8000, 0), (5, 5, 5), (0.8, -0.6, 5)),
+    ],
+)
+def test_projection_is_the_foot_whatever_the_normals_length(normal, point, foot):
+    plane = Plane.from_origin_and_normal(P3(0, 0, 0), V3(*normal))
+    got = plane.project_onto(P3(*point))
+    assert all(abs(g - f) < 1e-12 for g, f in zip(coords(got), foot))
+    # The distance is still scaled by the normal's length, as documented.
+    assert plane.signed_distance_to(P3(*point)) == pytest.approx(V3(*normal).dot(V3(*point)))
+
+
+def test_long_normal_keeps_the_segments_crossing():
+    k.set_decimal_precision(6)
+    plane = Plane.from_origin_and_normal(P3(2824.713, -6222.052, -5222.573), V3(-9685, -2419, 584))
+    segment = k.LineSegment3D.make(P3(2280.732, -5443.239, -10891.061), P3(2294.092, -5431.082, -10882.475))
+    got = plane.intersection(segment)  # None before: the snap threw it out of the segment
+    assert got is not None and plane.intersects(segment)
+    a, d = fr3(segment.first), sub(fr3(segment.last), fr3(segment.first))
+    o, n = fr3(plane.origin), fr3(plane.normal)
+    t = -exact_dot(sub(a, o), n) / exact_dot(d, n)
+    assert 0.48 < t < 0.49
+    assert point_close(got, [a[i] + d[i] * t for i in range(3)], 1e-6, 1e4)
+
+
+def test_docstrings_say_what_scales_with_the_normal():
+    for member in (Plane.signed_distance_to, Plane.distance_to, Plane.contains, Plane.is_parallel,
+                   Plane.is_coplanar):
+        assert "normal's length" in member.__doc__, member.__name__
+    assert Plane.is_parallel.__doc__.count("normal's length") == 3
+
+
+def normal_of_length(rnd, precision, i):
+    """A normal of length 1e-2 to 1e4: a random direction scaled, or the
+    cross product of two edges of points given as text."""
+    length = 10 ** rnd.uniform(-2, 4)
+    if i % 2:
+        return V3(*(c * length for c in random_unit(rnd)))
+    while True:
+        edge = math.sqrt(length) * rnd.uniform(1, 2)
+        a = [rnd.uniform(-5, 5) for _ in range(3)]
+        b, c = ([a[j] + edge * e for j, e in enumerate(random_unit(rnd))] for _ in range(2))
+        pa, pb, pc = (point_given(P3(*p), precision) for p in (a, b, c))
+        n = (pb - pa).cross(pc - pa)
+        if 1e-2 <= n.length() <= 1e4 and n.length() > 0.3 * edge * edge:
+            return n
+
+
+# Near the origin and at the map coordinates where the README promises 3D
+# meets at each precision.
+NORMAL_SCALES = [(3, 1e2), (3, 1e10), (6, 1e2), (6, 1e7), (9, 1e2), (9, 1e4)]
+
+
+@pytest.mark.parametrize("precision,scale", NORMAL_SCALES)
+def test_points_a_plane_returns_are_exact_whatever_the_normals_length(precision, scale):
+    """Feet, crossings of lines, rays and segments given as text at a fair
+    angle, and lines of two planes: on the plane (its true distance) and at
+    the exact answer, within the tolerance; no crossing missed."""
+    k.set_decimal_precision(precision)
+    eps = 10.0**-precision
+    rnd = random.Random(precision * 100 + int(math.log10(scale)))
+    crossings = 0
+    for i in range(150):
+        n = normal_of_length(rnd, precision, i)
+        base = [rnd.uniform(-scale, scale) for _ in range(3)]
+        plane = Plane.from_origin_and_normal(point_given(P3(*base), precision), n)
+        o, nf = fr3(plane.origin), fr3(n)
+        norm = math.sqrt(exact_dot(nf, nf))
+
+        def check(got, exact):
+            assert abs(float(exact_dot(sub(fr3(got), o), nf))) / norm <= eps
+            assert max(abs(F(g) - e) for g, e in zip(coords(got), exact)) <= F(eps)
+
+        p = P3(*(b + rnd.uniform(-100, 100) for b in base))
+        pf = fr3(p)
+        height = exact_dot(sub(pf, o), nf) / exact_dot(nf, nf)
+        check(plane.project_onto(p), [pf[j] - nf[j] * height for j in range(3)])
+
+        # A crossing point on the plane, a direction at more than 11 degrees.
+        unit = [c / norm for c in coords(n)]
+        e = random_unit(rnd)
+        e = [e[j] - unit[j] * sum(e[m] * unit[m] for m in range(3)) for j in range(3)]
+        x = [base[j] + e[j] * rnd.uniform(0, 50) for j in range(3)]
+        while True:
+            d = random_unit(rnd)
+            if abs(sum(d[j] * unit[j] for j in range(3))) > 0.2:
+                break
+        length, share = 10 ** rnd.uniform(0, 2), rnd.uniform(0.05, 0.95)
+        p0 = point_given(P3(*(x[j] - d[j] * share * length for j in range(3))), precision)
+        p1 = point_given(P3(*(x[j] + d[j] * (1 - share) * length for j in range(3))), precision)
+        kind = i % 3
+        if kind == 2:
+            linear = k.Ray3D.make(p0, p1 - p0)
+            start, along = fr3(linear.origin), fr3(linear.direction)
+        else:
+            linear = (k.LineSegment3D if kind == 0 else k.Line3D).make(p0, p1)
+            start, along = fr3(p0), sub(fr3(p1), fr3(p0))
+        t = -exact_dot(sub(start, o), nf) / exact_dot(along, nf)
+        if kind == 0 and not F(eps) < t < 1 - F(eps) or kind == 2 and t <= F(eps):
+            continue
+        crossings += 1
+        got = plane.intersection(linear)
+        assert got is not None and plane.intersects(linear)
+        check(got, [start[j] + along[j] * t for j in range(3)])
+
+        other = Plane.from_origin_and_normal(point_given(P3(*(b + rnd.uniform(-10, 10) for b in base)),
+                                                         precision), normal_of_length(rnd, precision, i + 1))
+        line = plane.intersection(other)
+        if line is not None:
+            for q in (plane, other):
+                m = fr3(q.normal)
+                assert abs(float(exact_dot(sub(fr3(line.first), fr3(q.origin)), m))) <= eps * math.sqrt(
+                    exact_dot(m, m))
+    assert crossings > 100

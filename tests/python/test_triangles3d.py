@@ -1,10 +1,11 @@
+import math
 import random
 
 import pytest
 
 import _kelvra as k
-from far_support import (FAR, F, exact_dot, exact_plane_crossing, far_ray3, fr3, point_close, point_given, sub,
-                         tilted_frame)
+from far_support import (FAR, F, exact_dot, exact_plane_crossing, far_ray3, fr3, point_close, point_given,
+                         random_unit, sub, tilted_frame)
 from shape_support import check_text_members, public_members
 
 P3, V3 = k.Point3D, k.Vector3D
@@ -259,3 +260,157 @@ def test_text_members(tmp_path, capfd):
         T, tri(*RIGHT), "TRIANGLE (0 0 0, 2 0 0, 0 3 0)", {b: "bad format of str " + b for b in bad},
         tmp_path, capfd,
     )
+
+
+def exact_edge_crossings(triangle, plane):
+    """Where the edges (a, b), (b, c), (c, a) cross the plane as stored, from
+    rationals: the exact ends of a cut that meets both sides."""
+    vertices = [fr3(p) for p in triangle.vertices]
+    o, n = fr3(plane.origin), fr3(plane.normal)
+    height = [exact_dot(sub(v, o), n) for v in vertices]
+    crossings = []
+    for i in range(3):
+        j = (i + 1) % 3
+        if (height[i] < 0) != (height[j] < 0):
+            share = height[i] / (height[i] - height[j])
+            crossings.append([vertices[i][m] + (vertices[j][m] - vertices[i][m]) * share for m in range(3)])
+    return crossings
+
+
+def off_by(point, exact):
+    return max(abs(F(g) - e) for g, e in zip((point.x, point.y, point.z), exact))
+
+
+def check_cut(triangle, plane, eps):
+    """The cut is the segment between the exact crossings, within the
+    tolerance, ordered by distance from the planes' line's point nearest the
+    world origin; the plane's member gives the same segment."""
+    exact = exact_edge_crossings(triangle, plane)
+    cut = triangle.intersection(plane)
+    assert type(cut) is k.LineSegment3D
+    ends = (cut.first, cut.last)
+    if off_by(ends[0], exact[0]) > off_by(ends[0], exact[1]):
+        exact.reverse()
+    assert max(off_by(e, x) for e, x in zip(ends, exact)) <= F(eps)
+    start = triangle.to_plane().intersection(plane).first
+    assert (cut.first - start).length() <= (cut.last - start).length() + eps
+    from_plane = plane.intersection(triangle)
+    assert type(from_plane) is k.LineSegment3D and ends == (from_plane.first, from_plane.last)
+    return max(off_by(e, x) for e, x in zip(ends, exact)) / F(eps)
+
+
+@pytest.mark.parametrize(
+    "precision, vertices, origin, normal",
+    [
+        # Both ends came out 11.6 tolerances off the plane, 24 off the exact ends.
+        (6, ((-885083.955, -509902.173, 239700.107), (-884910.251, -511090.891, 240026.32),
+             (-884053.383, -509484.436, 239298.121)), (-883961.653, -510116.387, 239292.693), (0.6, -0.8, 0)),
+        (6, ((9876543.211, -8765432.109, 1234567.891), (9876843.5, -8765132.25, 1234667.125),
+             (9876443.75, -8764932.5, 1234967.375)), (9876600.125, -8765150.5, 1234700.25), (30, -40, 120)),
+        (9, ((12345.678912345, -23456.789123456, 34567.891234567), (12395.678912345, -23431.789123456, 34537.891234567),
+             (12365.678912345, -23406.789123456, 34587.891234567)), (12365.5, -23431.5, 34560.5), (0.3, 0.5, -0.8)),
+    ],
+)
+def test_cut_far_from_the_origin_ends_at_the_edges_crossings(precision, vertices, origin, normal):
+    k.set_decimal_precision(precision)
+    triangle = T.make(*(P3(*v) for v in vertices))
+    plane = Plane.from_origin_and_normal(P3(*origin), V3(*normal))
+    assert check_cut(triangle, plane, 10.0**-precision) <= F(1, 100)
+
+
+def tilted_cut(rnd, precision, scale, i):
+    """A triangle given as text near a random point within `scale` of the
+    origin, and a plane through a point near it that separates one vertex
+    from the other two clearly, at more than two degrees to the triangle. The
+    normal is rounded to two decimals, of length 0.1 to 1000, or unit."""
+    while True:
+        centre = [rnd.uniform(-scale, scale) for _ in range(3)]
+        size = 10 ** rnd.uniform(0, 3 if precision < 9 else 2)
+        e1, e2 = random_unit(rnd), random_unit(rnd)
+        if abs(sum(a * b for a, b in zip(e1, e2))) > 0.9:
+            continue
+        vertices = []
+        for _ in range(3):
+            a, b = rnd.uniform(-1, 1) * size, rnd.uniform(-1, 1) * size
+            vertices.append(point_given(P3(*(centre[j] + e1[j] * a + e2[j] * b for j in range(3))), precision))
+        triangle = T.make(*vertices)
+        if triangle.area() < 0.05 * size * size:
+            continue
+        direction = random_unit(rnd)
+        n = [V3(*(round(c, 2) for c in direction)), V3(*direction) * 10 ** rnd.uniform(-1, 3), V3(*direction)][i % 3]
+        facing = triangle.area_vector() / triangle.area_vector().length()
+        if abs(facing.dot(n)) > math.cos(math.radians(2)) * n.length():
+            continue
+        s, t = rnd.uniform(0.1, 0.8), rnd.uniform(0.1, 0.8)
+        if s + t > 0.9:
+            continue
+        a, b, c = vertices
+        inside = a + (b - a) * s + (c - a) * t
+        plane = Plane.from_origin_and_normal(
+            point_given(inside + V3(*random_unit(rnd)) * rnd.uniform(0, size), precision), n)
+        o, nf = fr3(plane.origin), fr3(n)
+        heights = [abs(float(exact_dot(sub(fr3(v), o), nf))) / n.length() for v in vertices]
+        if len(exact_edge_crossings(triangle, plane)) == 2 and min(heights) > 0.01 * size:
+            return triangle, plane
+
+
+# Near the origin and at map coordinates, up to where the README promises 3D
+# meets at each precision.
+CUT_SCALES = [(3, 1e3), (3, 1e5), (3, 1e6), (6, 1e3), (6, 1e5), (6, 1e6), (6, 1e7), (9, 1e3), (9, 1e4)]
+
+
+@pytest.mark.parametrize("precision, scale", CUT_SCALES)
+def test_cut_ends_are_the_exact_edge_crossings(precision, scale):
+    k.set_decimal_precision(precision)
+    rnd = random.Random(precision * 1000 + int(math.log10(scale)))
+    worst = max(check_cut(*tilted_cut(rnd, precision, scale, i), 10.0**-precision) for i in range(150))
+    assert worst <= F(1, 100)
+
+
+@pytest.mark.parametrize("precision, scale", [(3, 1e6), (6, 1e6), (6, 1e7), (9, 1e4)])
+def test_triangles_far_from_the_origin_meet_in_the_exact_overlap(precision, scale):
+    """Tilted pairs that cross each other: the result is the exact overlap of
+    the exact cuts, each by the other triangle's plane."""
+    k.set_decimal_precision(precision)
+    eps = 10.0**-precision
+    rnd = random.Random(precision * 77 + int(math.log10(scale)))
+    checked = 0
+    while checked < 100:
+        centre = [rnd.uniform(-scale, scale) for _ in range(3)]
+        size = 10 ** rnd.uniform(0.5, 2)
+
+        def near():
+            e1, e2 = random_unit(rnd), random_unit(rnd)
+            return T.make(*(point_given(P3(*(centre[j] + (e1[j] * rnd.uniform(-1, 1) + e2[j] * rnd.uniform(-1, 1)) * size
+                                             for j in range(3))), precision) for _ in range(3)))
+
+        one, other = near(), near()
+        if min(one.area(), other.area()) < 0.05 * size * size:
+            continue
+        n1, n2 = one.area_vector(), other.area_vector()
+        if n1.cross(n2).length() < 0.1 * n1.length() * n2.length():
+            continue
+        c1 = exact_edge_crossings(one, other.to_plane())
+        c2 = exact_edge_crossings(other, one.to_plane())
+        if len(c1) != 2 or len(c2) != 2:
+            continue
+        along = n1.cross(n2)
+        at = lambda x: exact_dot(x, fr3(along))  # noqa: E731
+        lo = max(min(c1, key=at), min(c2, key=at), key=at)
+        hi = min(max(c1, key=at), max(c2, key=at), key=at)
+        if (at(hi) - at(lo)) / F(along.length()) < 100 * F(eps):
+            continue  # apart, or too close to call
+        checked += 1
+        got = one.intersection(other)
+        assert type(got) is k.LineSegment3D
+        ends = (got.first, got.last) if off_by(got.first, lo) < off_by(got.first, hi) else (got.last, got.first)
+        assert max(off_by(ends[0], lo), off_by(ends[1], hi)) <= F(eps)
+
+
+def test_cut_shorter_than_the_tolerance_is_a_point():
+    # Apart in the triangle's own plane coordinates, within the tolerance on
+    # every axis: lifting the flattened ends threw "too close".
+    t = tri((-0.952, -0.545, -0.833), (0.712, 0.773, -0.68), (0.332, 0.668, 0.432))
+    u = tri((0.982, 0.184, 0.093), (-0.614, -0.182, -0.484), (0.54, 0.088, -0.089))
+    assert u.intersection(t.to_plane()) == P3(-0.546, -0.166, -0.461)
+    assert t.intersection(u) is None and not t.intersects_triangle(u)
