@@ -125,15 +125,23 @@ auto scaled(At& at, AxisScale scale) {
   return [&at, scale](std::size_t i) { return scale(at(i)); };
 }
 
-// Twice the signed area of the closed ring of the m pairs at(i): the sum of
-// a_i * (b_(i+1) - b_(i-1)) in index order.
+// Twice the signed area of the closed ring of the m >= 1 pairs at(i): the
+// sum of (a_i - a_0) * (b_(i+1) - b_(i-1)) in index order, about the first
+// pair (its own term is 0). About the origin it is the same sum, as the b
+// differences add up to 0, but its terms grow with the ring's distance from
+// the origin and cancel in the digits the area needs: at map coordinates
+// near 5e6 a triangle of area 3e-6 came out as 0. Each pair is fetched once.
 template <class At>
 double twice_signed_area(std::size_t m, At&& at) {
+  const std::pair<double, double> first = at(0);
+  std::pair<double, double> prev = first;
+  std::pair<double, double> here = m > 1 ? at(1) : first;
   double sum = 0.0;
-  for (std::size_t c = 0; c < m; ++c) {
-    const double next = at((c + 1) % m).second;
-    const double prev = at((c + m - 1) % m).second;
-    sum += at(c).first * (next - prev);
+  for (std::size_t c = 1; c < m; ++c) {
+    const std::pair<double, double> next = c + 1 < m ? at(c + 1) : first;
+    sum += (here.first - first.first) * (next.second - prev.second);
+    prev = here;
+    here = next;
   }
   return sum;
 }

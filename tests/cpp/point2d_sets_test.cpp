@@ -291,13 +291,15 @@ TEST(Centroid, ZeroAreaIsRefused) {
   EXPECT_EQ(error_of([&] { centroid(thin); }), "no exception");
 }
 
-// Near x = 1e12 the shoelace sum rounds this sliver's area of 0.0009 up to
-// 0.0015, past the tolerance; summed about its first point it stays within
-// it. (The moments about the origin put its centroid at x = 7.3e11.)
+// Near x = 1e12 the shoelace sum about the origin rounded this sliver's area
+// of 0.0009 up to 0.0015, past the tolerance, while the centroid's moments
+// about its first point refused it. Summed about a vertex, the area and the
+// orientation agree with the moments.
 TEST(Centroid, AreaWithinTheToleranceAboutTheFirstPointIsRefused) {
   const Points sliver = {
       {1000000937953.9017, 0}, {1000000937953.9021, 8}, {1000000937953.9017, 4.897026888824791}};
-  EXPECT_GT(signed_area(sliver), 0.0011);
+  EXPECT_NEAR(signed_area(sliver), 0.00089667240395962, 1e-15);
+  EXPECT_FALSE(are_ccw(sliver));
   EXPECT_EQ(error_of([&] { centroid(sliver); }), "centroid of a set of points with zero area");
 }
 
