@@ -1,6 +1,7 @@
 #include "kelvra/plane.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -497,6 +498,22 @@ wide_range::Wide wide_range::signed_area_wide(const std::vector<Point3D>& points
   return {factor * twice_signed_area(m, scaled(at, scale)), scale.a + scale.b};
 }
 
+std::array<wide_range::Wide, 3> wide_range::twice_vector_area_wide(
+    const std::vector<Point3D>& points) {
+  const std::vector<Point3D> q = remove_collinear(points);
+  const std::size_t m = q.size();
+  if (m < 3) throw point_sets::too_few_area_points_error();
+  if (!all_finite(q)) throw point_sets::non_finite_area_error();
+  const auto twice_in = [&q, m](Axis dropped) -> Wide {
+    const auto at = [&q, dropped](std::size_t i) { return world_plane_coords(q[i], dropped); };
+    const double twice = twice_signed_area(m, at);
+    if (std::isfinite(twice)) return {twice, 0};
+    const AxisScale scale = scale_of(m, at);
+    return {twice_signed_area(m, scaled(at, scale)), scale.a + scale.b};
+  };
+  return {twice_in(Axis::X), twice_in(Axis::Y), twice_in(Axis::Z)};
+}
+
 // +-infinity for an area beyond the range of double.
 double signed_area(const std::vector<Point3D>& points, std::optional<Plane> plane) {
   return wide_range::signed_area_wide(points, plane).Unscaled();
@@ -510,9 +527,47 @@ bool are_cw(const std::vector<Point3D>& points, std::optional<Plane> plane) {
   return compare(signed_area(points, plane), 0.0, DOUBLE_EPSILON) == -1;
 }
 
-// The kept coordinates come from the moments about ref; the dropped one puts
-// the centroid in the plane through q0, found as an offset from ref too, as
-// n . q0 at map coordinates is large against what is left of it.
+namespace {
+
+// A ring's centroid and its projected signed area, the axis it was projected
+// along, and nothing refused.
+struct LiftedCentre {
+  wide_range::CentroidAbout<Point3D, Vector3D> centre;
+  wide_range::Wide projected_area;
+  Axis dropped;
+};
+
+// The kept coordinates come from the moments about ref of the m >= 4 points
+// q; the dropped one puts the centroid in the plane with the normal n
+// through `through`, found as an offset from ref too, as n . through at map
+// coordinates is large against what is left of it.
+LiftedCentre lifted_centre(const std::vector<Point3D>& q, const Vector3D& n,
+                           const wide_range::PointOfPlane& through, const Point3D& ref) {
+  const Axis k = projection_axis(n);
+  const auto at = [&q, k](std::size_t i) { return world_plane_coords(q[i], k); };
+  const wide_range::RingCentre c =
+      wide_range::centre_about(q.size(), at, world_plane_coords(ref, k));
+  const auto [da, db] = c.Offset();
+  const Vector3D offset = point_on_plane(n, n.Dot(through.from_ref), k, da, db).ToVector();
+  const Point3D centre = ref + offset;
+  // NaN or infinite points and normals keep the plain result.
+  if (wide_range::finite(centre) || !wide_range::all_finite(q) || !wide_range::finite(n)) {
+    return {{centre, offset}, c.area, k};
+  }
+  // Offsets from ref, or their products with the normal, beyond the range of
+  // double.
+  const auto [a, b] = c.Point();
+  const Point3D scaled = scaled_point_on_plane(n, through.point, k, a, b);
+  return {{scaled, scaled - ref}, c.area, k};
+}
+
+std::runtime_error zero_projected_area(Axis dropped) {
+  return std::runtime_error(std::string("centroid of a set of points with zero area (") +
+                            projection_name(dropped) + ")");
+}
+
+}  // namespace
+
 wide_range::CentroidAbout<Point3D, Vector3D> wide_range::centroid_about(
     const std::vector<Point3D>& points, std::optional<Plane> plane, const Point3D& ref) {
   const std::vector<Point3D> q = remove_collinear(points);
@@ -524,23 +579,23 @@ wide_range::CentroidAbout<Point3D, Vector3D> wide_range::centroid_about(
   // Without a plane: the plane of the first three points, not a world plane.
   const Vector3D n =
       (plane ? *plane : Plane::FromOriginAndAxes(q[0], q[1] - q[0], q[2] - q[0])).normal();
-  const Axis k = projection_axis(n);
-  const auto at = [&q, k](std::size_t i) { return world_plane_coords(q[i], k); };
-  const RingCentre c = centre_about(m, at, world_plane_coords(ref, k));
-  if (compare_to_zero(c.area, DOUBLE_EPSILON) == 0) {
-    throw std::runtime_error(std::string("centroid of a set of points with zero area (") +
-                             projection_name(k) + ")");
+  const LiftedCentre c = lifted_centre(q, n, {q[0], q[0] - ref}, ref);
+  if (compare_to_zero(c.projected_area, DOUBLE_EPSILON) == 0) throw zero_projected_area(c.dropped);
+  return c.centre;
+}
+
+wide_range::CentroidAbout<Point3D, Vector3D> wide_range::ring_centroid_about(
+    const std::vector<Point3D>& points, const Vector3D& normal,
+    const std::optional<PointOfPlane>& through, const Point3D& ref) {
+  const std::vector<Point3D> q = remove_collinear(points);
+  if (q.size() <= 3) {
+    const Point3D c = average(q);
+    return {c, c - ref};
   }
-  const auto [da, db] = c.Offset();
-  const Vector3D offset = point_on_plane(n, n.Dot(q[0] - ref), k, da, db).ToVector();
-  const Point3D centre = ref + offset;
-  // NaN or infinite points and normals keep the plain result.
-  if (finite(centre) || !all_finite(q) || !finite(n)) return {centre, offset};
-  // Offsets from ref, or their products with the normal, beyond the range of
-  // double.
-  const auto [a, b] = c.Point();
-  const Point3D scaled = scaled_point_on_plane(n, q[0], k, a, b);
-  return {scaled, scaled - ref};
+  const LiftedCentre c =
+      lifted_centre(q, normal, through.value_or(PointOfPlane{q[0], q[0] - ref}), ref);
+  if (c.projected_area.value == 0.0) throw zero_projected_area(c.dropped);
+  return c.centre;
 }
 
 Point3D centroid(const std::vector<Point3D>& points, std::optional<Plane> plane) {

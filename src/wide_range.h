@@ -315,11 +315,40 @@ double length_past_squares(double x, double y, double z);
 Wide signed_area_wide(const std::vector<Point2D>& points);
 Wide signed_area_wide(const std::vector<Point3D>& points, std::optional<Plane> plane);
 
+// Twice the vector area of the closed ring of the 3D points once reduced by
+// remove_collinear (defined beside signed_area in plane.cpp): twice the
+// signed areas of its shadows on the world planes YZ, ZX and XY, in this
+// order (Newell's sums), each summed about the first point and each as a
+// Wide. Its length is twice the ring's area in its own plane, whichever
+// point the ring starts at: no plane of three of its points, which the
+// rounding of the points tilts, takes part. Errors as signed_area.
+std::array<Wide, 3> twice_vector_area_wide(const std::vector<Point3D>& points);
+
 // centroid with its offset from ref (defined beside centroid in point2d.cpp
 // and plane.cpp); errors as centroid.
 CentroidAbout<Point2D, Vector2D> centroid_about(const std::vector<Point2D>& points,
                                                 const Point2D& ref);
 CentroidAbout<Point3D, Vector3D> centroid_about(const std::vector<Point3D>& points,
                                                 std::optional<Plane> plane, const Point3D& ref);
+
+// A point of a plane, and the same point less a centroid's reference point
+// (exact where the caller has it so, as the rounded point is not).
+struct PointOfPlane {
+  Point3D point;
+  Vector3D from_ref;
+};
+
+// The 3D centroid_about of one ring of a polygon, with the plane's normal
+// given: the dropped coordinate puts the centroid in the plane with that
+// normal through `through`, or through the ring's first point where it is
+// not given. No projected area is refused for lying within the tolerance of
+// 0: the polygon weights each ring by its area and refuses a total of 0, and
+// a ring whose area its factory took may project to less. A projected area
+// of exactly 0, which would give no centroid at all, is refused as by
+// centroid; the other errors are those of centroid.
+CentroidAbout<Point3D, Vector3D> ring_centroid_about(const std::vector<Point3D>& points,
+                                                     const Vector3D& normal,
+                                                     const std::optional<PointOfPlane>& through,
+                                                     const Point3D& ref);
 
 }  // namespace kelvra::wide_range

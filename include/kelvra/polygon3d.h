@@ -139,9 +139,10 @@ class Polygon3D {
     std::optional<Band> band;
   };
 
-  // Make's: takes the cleaned rings and the outer ring's signed area in the
-  // plane, and measures the rest at the calling thread's precision.
-  Polygon3D(std::vector<Point3D>&& outer, const Plane& plane, double outer_area, double perimeter,
+  // Make's: takes the cleaned rings and measures them at the calling
+  // thread's precision. The tag keeps it apart from the public constructors.
+  struct Made {};
+  Polygon3D(Made, std::vector<Point3D>&& outer, const Plane& plane, double perimeter,
             std::vector<std::vector<Point3D>>&& holes);
 
   static std::optional<Band> BandOf(const Plane& plane, const std::vector<Point3D>& outer,
