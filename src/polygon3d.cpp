@@ -221,16 +221,9 @@ double area_of_rings(const Plane& plane, const Ring& outer, const std::vector<Ri
              std::ldexp(twice[2].value, twice[2].exponent - top));
   const double facing = v.Dot(plane.normal());
   if (std::isnan(facing)) return std::numeric_limits<double>::quiet_NaN();
-  double length = 0.0;
-  if (v.x() == 0.0 && v.y() == 0.0) {
-    length = std::fabs(v.z());
-  } else if (v.y() == 0.0 && v.z() == 0.0) {
-    length = std::fabs(v.x());
-  } else if (v.z() == 0.0 && v.x() == 0.0) {
-    length = std::fabs(v.y());
-  } else {
-    length = v.Length();
-  }
+  // Along an axis the length is that component's magnitude, exactly.
+  const int zeros = (v.x() == 0.0) + (v.y() == 0.0) + (v.z() == 0.0);
+  const double length = zeros >= 2 ? std::fabs(v.x() + v.y() + v.z()) : v.Length();
   const double half = 0.5 * (facing < 0.0 ? -length : length);
   return wide_range::Wide{half, top}.Unscaled();
 }
@@ -377,8 +370,9 @@ double Polygon3D::Area() const {
 // centroid is put in that plane: where Make measured a band, the plane
 // fitted to all vertices, else the stored plane (through each ring's first
 // vertex). The plane of the first three vertices, which rounding tilts, put
-// the centroid of a polygon read back from text up to 50 tolerances off the
-// others, outside the band. Each ring weighs its area in that plane.
+// the centroid of a polygon read back from text far outside the band (3.3
+// units off at precision 3 on a ring 1,000 across). Each ring weighs its
+// area in that plane.
 Point3D Polygon3D::Centroid() const {
   const Measured* measured = measured_.Here();
   if (measured && measured->band) {

@@ -70,12 +70,19 @@ class Polygon3D {
   // The stored length of the closed outer ring.
   double Perimeter() const { return perimeter_; }
 
-  // Signed about the plane's normal: the outer ring's area plus the
-  // (negative) areas of the holes.
+  // Half the length of the rings' vector area (the outer ring's plus the
+  // holes', which run the other way), whichever vertex a ring starts at:
+  // positive where it points to the side that the plane's normal faces, as
+  // it does for a polygon made by Make. Throws the errors of signed_area()
+  // for a degenerate ring.
   double Area() const;
-  // Area centroid with the holes taken out. Throws std::runtime_error
-  // "centroid of a polygon with zero area" when the total area is within the
-  // tolerance of 0, and the errors of centroid() for a degenerate ring.
+  // Area centroid with the holes taken out, in the plane within which
+  // Contains takes points to be: the band's where Make measured one, else
+  // the plane with the stored normal through each ring's first vertex.
+  // Throws std::runtime_error "centroid of a polygon with zero area" when
+  // the total area is within the tolerance of 0, and the errors of
+  // centroid() for a degenerate ring (but none for a ring's shadow on a
+  // world plane lying within the tolerance of 0).
   Point3D Centroid() const;
   // No ring crosses itself in the world plane of the normal's dominant axis;
   // rings are not tested against each other.
