@@ -491,11 +491,8 @@ wide_range::Wide wide_range::signed_area_wide(const std::vector<Point3D>& points
   const Axis k = projection_axis(n);
   const auto at = [&q, k](std::size_t i) { return world_plane_coords(q[i], k); };
   const double factor = n.Length() / (component(n, k) * 2.0);
-  const double twice_projected = twice_signed_area(m, at);
-  if (std::isfinite(twice_projected)) return {factor * twice_projected, 0};
-  // Finite coordinates whose products overflow.
-  const AxisScale scale = scale_of(m, at);
-  return {factor * twice_signed_area(m, scaled(at, scale)), scale.a + scale.b};
+  const Wide twice_projected = twice_signed_area_wide(m, at);
+  return {factor * twice_projected.value, twice_projected.exponent};
 }
 
 std::array<wide_range::Wide, 3> wide_range::twice_vector_area_wide(
@@ -504,14 +501,26 @@ std::array<wide_range::Wide, 3> wide_range::twice_vector_area_wide(
   const std::size_t m = q.size();
   if (m < 3) throw point_sets::too_few_area_points_error();
   if (!all_finite(q)) throw point_sets::non_finite_area_error();
-  const auto twice_in = [&q, m](Axis dropped) -> Wide {
-    const auto at = [&q, dropped](std::size_t i) { return world_plane_coords(q[i], dropped); };
-    const double twice = twice_signed_area(m, at);
-    if (std::isfinite(twice)) return {twice, 0};
-    const AxisScale scale = scale_of(m, at);
-    return {twice_signed_area(m, scaled(at, scale)), scale.a + scale.b};
-  };
-  return {twice_in(Axis::X), twice_in(Axis::Y), twice_in(Axis::Z)};
+  // The pairs of world_plane_coords, spelt out so that they inline.
+  return {twice_signed_area_wide(m,
+                                 [&q](std::size_t i) {
+                                   return std::pair{q[i].y(), q[i].z()};
+                                 }),
+          twice_signed_area_wide(m,
+                                 [&q](std::size_t i) {
+                                   return std::pair{q[i].z(), q[i].x()};
+                                 }),
+          twice_signed_area_wide(m, [&q](std::size_t i) {
+            return std::pair{q[i].x(), q[i].y()};
+          })};
+}
+
+wide_range::Wide wide_range::signed_area_wide(const std::array<Wide, 3>& twice_vector_area,
+                                              const Plane& plane) {
+  const Vector3D n = plane.normal();
+  const Axis k = projection_axis(n);
+  const Wide& twice_projected = twice_vector_area[static_cast<std::size_t>(k)];
+  return {n.Length() / (component(n, k) * 2.0) * twice_projected.value, twice_projected.exponent};
 }
 
 // +-infinity for an area beyond the range of double.

@@ -123,18 +123,27 @@ void require_outer(const Ring& ring) {
   }
 }
 
+using WideVector = std::array<wide_range::Wide, 3>;
+
 // The plane of the spanning vertices (those of Plane::From3Points where the
 // first three span one), origin at the first vertex and first axis towards
-// the second. When the second vertex is a reflex corner that plane faces the
-// side from which the ring runs clockwise (its signed area in it is
-// negative), and measures and point tests in it would see a negative area
-// and a clockwise ring; its normal is then reversed (and with it the second
-// axis), the exact negation of the first.
-Plane plane_of(const Ring& ring) {
+// the second, with twice the ring's vector area. When the second vertex is a
+// reflex corner that plane faces the side from which the ring runs
+// clockwise (its signed area in it is negative), and measures and point
+// tests in it would see a negative area and a clockwise ring; its normal is
+// then reversed (and with it the second axis), the exact negation of the
+// first.
+struct OrientedPlane {
+  Plane plane;
+  WideVector twice_area;
+};
+
+OrientedPlane plane_of(const Ring& ring) {
   const Span span = spanning(ring);
   const Plane plane = span.ToPlane();
-  if (signed_area(ring, plane) >= 0.0) return plane;
-  return {span.origin, span.u, -span.v};
+  const WideVector twice = wide_range::twice_vector_area_wide(ring);
+  if (wide_range::signed_area_wide(twice, plane).value >= 0.0) return {plane, twice};
+  return {Plane(span.origin, span.u, -span.v), twice};
 }
 
 // The 2D polygon of the rings in the plane's coordinates; Polygon2D::Make's
@@ -174,14 +183,12 @@ auto wide_area_in(const Plane& plane) {
   return [&plane](const Ring& ring) { return wide_range::signed_area_wide(ring, plane); };
 }
 
-using WideVector = std::array<wide_range::Wide, 3>;
-
-// Twice the vector area of the outer ring plus those of the holes, which run
-// the other way, summed in order. Where a component of a ring lies beyond
-// the range of double (a polygon some 1e154 across), or the sum of one
-// overflows, the components are summed at a common scale.
-WideVector twice_vector_area(const Ring& outer, const std::vector<Ring>& holes) {
-  std::vector<WideVector> rings{wide_range::twice_vector_area_wide(outer)};
+// Twice the vector area of the outer ring (given) plus those of the holes,
+// which run the other way, summed in order. Where a component of a ring lies
+// beyond the range of double (a polygon some 1e154 across), or the sum of
+// one overflows, the components are summed at a common scale.
+WideVector twice_vector_area(const WideVector& outer, const std::vector<Ring>& holes) {
+  std::vector<WideVector> rings{outer};
   for (const Ring& hole : holes) rings.push_back(wide_range::twice_vector_area_wide(hole));
   WideVector total{};
   bool plain = true;
@@ -213,7 +220,7 @@ WideVector twice_vector_area(const Ring& outer, const std::vector<Ring>& holes) 
 // vertices, took on the tilt that rounding gives that plane at first order:
 // 16 tolerances on a ring 2 across. Rings in a world plane have two
 // components exactly 0, and their area is the third one's, as before.
-double area_of_rings(const Plane& plane, const Ring& outer, const std::vector<Ring>& holes) {
+double area_of_rings(const Plane& plane, const WideVector& outer, const std::vector<Ring>& holes) {
   const WideVector twice = twice_vector_area(outer, holes);
   const int top = wide_range::top_exponent(twice);
   Vector3D v(std::ldexp(twice[0].value, twice[0].exponent - top),
@@ -296,7 +303,7 @@ std::optional<Polygon3D::Band> Polygon3D::BandOf(const Plane& plane, const Ring&
               eps + std::min(widest, plane_fit::bound())};
 }
 
-Polygon3D::Polygon3D(Made, Ring&& outer, const Plane& plane, double perimeter,
+Polygon3D::Polygon3D(Ring&& outer, const Plane& plane, std::optional<double> area, double perimeter,
                      std::vector<Ring>&& holes)
     : outer_(std::move(outer)), holes_(std::move(holes)), plane_(plane), perimeter_(perimeter) {
   std::optional<Band> band = BandOf(plane_, outer_, holes_);
@@ -309,22 +316,24 @@ Polygon3D::Polygon3D(Made, Ring&& outer, const Plane& plane, double perimeter,
     box = BBox3D(box.min() - reach, box.max() + reach);
   }
   measured_ = detail::MeasuredAt<Measured>(
-      Measured{unless_refused([&] { return area_of_rings(plane_, outer_, holes_); }), box,
-               unless_refused([&] { return flattened(plane_, outer_, holes_); }), band});
+      Measured{area, box, unless_refused([&] { return flattened(plane_, outer_, holes_); }), band});
 }
 
 Polygon3D Polygon3D::Make(const Ring& points) {
   Ring ring = remove_collinear(points);
   require_outer(ring);
-  const Plane plane = plane_of(ring);
+  const OrientedPlane oriented = plane_of(ring);
+  const std::optional<double> area =
+      unless_refused([&] { return area_of_rings(oriented.plane, oriented.twice_area, {}); });
   const double perimeter = shape_twins::ring_perimeter(ring);
-  return {Made{}, std::move(ring), plane, perimeter, {}};
+  return {std::move(ring), oriented.plane, area, perimeter, {}};
 }
 
 Polygon3D Polygon3D::Make(const Ring& outer, const std::vector<Ring>& holes) {
   Ring ring = shape_twins::clean_ring(outer);
   require_outer(ring);
-  const Plane plane = plane_of(ring);
+  const OrientedPlane oriented = plane_of(ring);
+  const Plane& plane = oriented.plane;
   std::vector<Ring> cleaned;
   cleaned.reserve(holes.size());
   const std::optional<plane_fit::FittedPlane> outer_plane =
@@ -350,8 +359,10 @@ Polygon3D Polygon3D::Make(const Ring& outer, const std::vector<Ring>& holes) {
     if (!against_outer) throw anti_clockwise_hole();
     cleaned.push_back(std::move(h));
   }
+  const std::optional<double> area =
+      unless_refused([&] { return area_of_rings(plane, oriented.twice_area, cleaned); });
   const double perimeter = shape_twins::ring_perimeter(ring);
-  return {Made{}, std::move(ring), plane, perimeter, std::move(cleaned)};
+  return {std::move(ring), plane, area, perimeter, std::move(cleaned)};
 }
 
 const Point3D& Polygon3D::operator[](int i) const {
@@ -362,7 +373,7 @@ const Point3D& Polygon3D::operator[](int i) const {
 double Polygon3D::Area() const {
   const Measured* measured = measured_.Here();
   if (measured && measured->area) return *measured->area;
-  return area_of_rings(plane_, outer_, holes_);
+  return area_of_rings(plane_, wide_range::twice_vector_area_wide(outer_), holes_);
 }
 
 // The rings are measured in their shadow on the world plane across the

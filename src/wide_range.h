@@ -146,6 +146,18 @@ double twice_signed_area(std::size_t m, At&& at) {
   return sum;
 }
 
+// twice_signed_area as a Wide: the plain sum where it is finite, else the
+// sum over the pairs scaled per axis. The coordinates must be finite.
+template <class At>
+Wide twice_signed_area_wide(std::size_t m, At&& at) {
+  const double twice = twice_signed_area(m, at);
+  if (std::isfinite(twice)) [[likely]] {
+    return {twice, 0};
+  }
+  const AxisScale scale = scale_of(m, at);
+  return {twice_signed_area(m, scaled(at, scale)), scale.a + scale.b};
+}
+
 // With c_i = a_i * b_j - a_j * b_i (j = i + 1 mod n), the sums in index order
 // of c_i and of (a_i + a_j) * c_i and (b_i + b_j) * c_i: twice the area and
 // six times its first moments.
@@ -323,6 +335,10 @@ Wide signed_area_wide(const std::vector<Point3D>& points, std::optional<Plane> p
 // point the ring starts at: no plane of three of its points, which the
 // rounding of the points tilts, takes part. Errors as signed_area.
 std::array<Wide, 3> twice_vector_area_wide(const std::vector<Point3D>& points);
+
+// signed_area_wide(points, plane), bit for bit, from twice_vector_area_wide
+// of the points: the plane's normal picks the component to scale.
+Wide signed_area_wide(const std::array<Wide, 3>& twice_vector_area, const Plane& plane);
 
 // centroid with its offset from ref (defined beside centroid in point2d.cpp
 // and plane.cpp); errors as centroid.

@@ -146,11 +146,11 @@ class Polygon3D {
     std::optional<Band> band;
   };
 
-  // Make's: takes the cleaned rings and measures them at the calling
-  // thread's precision. The tag keeps it apart from the public constructors.
-  struct Made {};
-  Polygon3D(Made, std::vector<Point3D>&& outer, const Plane& plane, double perimeter,
-            std::vector<std::vector<Point3D>>&& holes);
+  // Make's: takes the cleaned rings and their area as Area measures it
+  // (none where that refuses them), and measures the rest at the calling
+  // thread's precision.
+  Polygon3D(std::vector<Point3D>&& outer, const Plane& plane, std::optional<double> area,
+            double perimeter, std::vector<std::vector<Point3D>>&& holes);
 
   static std::optional<Band> BandOf(const Plane& plane, const std::vector<Point3D>& outer,
                                     const std::vector<std::vector<Point3D>>& holes);
