@@ -59,6 +59,12 @@ def area_close(got, ring):
     return abs(Q(got) - area) <= 4 * Q(ulp(float(area))) + 4 * U * terms
 
 
+def at_precision(precision, seed):
+    """Sets the precision; its tolerance, and a generator seeded for it."""
+    k.set_decimal_precision(precision)
+    return 10.0**-precision, random.Random(seed + precision)
+
+
 def given(ring, precision):
     return [(round(a, precision), round(b, precision)) for a, b in ring]
 
@@ -95,9 +101,7 @@ def test_a_tiny_triangle_at_map_coordinates():
 
 @pytest.mark.parametrize("precision", [-1, 0, 3, 6, 9])
 def test_areas_at_map_coordinates(precision):
-    k.set_decimal_precision(precision)
-    eps = 10.0**-precision
-    rng = random.Random(23 + precision)
+    eps, rng = at_precision(precision, 23)
     decided = 0
     for _ in range(120):
         size = 10 ** rng.uniform(-1, 3) * max(1.0, 10 * eps)
@@ -216,9 +220,7 @@ def tilted_rings(rng, precision, offset):
 
 @pytest.mark.parametrize("precision", [3, 6, 9])
 def test_tilted_polygons_read_back(precision):
-    k.set_decimal_precision(precision)
-    eps = 10.0**-precision
-    rng = random.Random(31 + precision)
+    eps, rng = at_precision(precision, 31)
     convex_seen = 0
     for trial in range(60):
         offset = [0, 1e5, 1e6, 5e6][trial % 4]
