@@ -99,6 +99,17 @@ def test_a_tiny_triangle_at_map_coordinates():
         assert k.are_ccw(lifted) and k.Polygon3D.make(lifted).area() == area
 
 
+def test_offsets_from_the_vertex_beyond_the_range():
+    # Coordinates of opposite sign near 1e308 are finite, their differences
+    # from the first vertex are not: the area comes from the coordinates
+    # scaled by powers of two, finite and right.
+    thin = [(-1e308, 0), (1e308, 0), (1e308, 1e-300), (-1e308, 1e-300)]
+    points = [P2(*p) for p in thin]
+    for area in (k.signed_area(points), k.Polygon2D.make(points).area()):
+        assert area_close(area, thin)
+    assert k.centroid(points).y == 5e-301
+
+
 @pytest.mark.parametrize("precision", [-1, 0, 3, 6, 9])
 def test_areas_at_map_coordinates(precision):
     eps, rng = at_precision(precision, 23)
