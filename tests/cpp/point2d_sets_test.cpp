@@ -197,9 +197,9 @@ TEST(SignedArea, TinyTriangleAtMapCoordinates) {
 // A ring at map coordinates and the same ring moved exactly to the origin
 // are one shape: summed about a vertex, the area is the same double, and so
 // are the orientation and every decision of the factory, near the tolerance
-// too (a third of the rings are slivers of about that area). About the
-// origin, the area of 145 of 3,286 such polygons erred by more than the
-// tolerance.
+// too (a third of the rings are slivers of about that area). Summed about
+// the origin, the slivers' areas rounded by several tolerances at precision
+// 9, and some were taken or refused unlike the same shape at the origin.
 TEST(SignedArea, MapCoordinatesMeasureAsTheShapeAtTheOrigin) {
   for (const int precision : {3, 6, 9}) {
     PrecisionGuard guard(precision);

@@ -782,9 +782,9 @@ TEST(Polygon3D, TiltedRingsMeasureInTheirOwnPlane) {
 // Read back from text, polygons in tilted planes and near a tie of axes
 // measure the same area whichever vertex the outer ring starts at, and never
 // refuse their centroid; a convex one contains it. With the plane of the
-// first three vertices the area changed with the start vertex, and 748 of
-// 2,254 convex polygons read back at these precisions did not contain their
-// centroid.
+// first three vertices the area changed with the start vertex at first order
+// in the tilt that rounding gives that plane, and about half of the convex
+// polygons read back did not contain their centroid.
 TEST(Polygon3D, ReadBackPolygonsMeasureInTheirOwnPlane) {
   for (const int precision : {3, 6, 9}) {
     PrecisionGuard guard(precision);
