@@ -1,6 +1,7 @@
 #include "kelvra/plane.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -523,11 +524,36 @@ wide_range::Wide wide_range::signed_area_wide(const std::vector<Point3D>& points
   const Axis k = projection_axis(n);
   const auto at = [&q, k](std::size_t i) { return world_plane_coords(q[i], k); };
   const double factor = n.Length() / (component(n, k) * 2.0);
-  const double twice_projected = twice_signed_area(m, at);
-  if (std::isfinite(twice_projected)) return {factor * twice_projected, 0};
-  // Finite coordinates whose products overflow.
-  const AxisScale scale = scale_of(m, at);
-  return {factor * twice_signed_area(m, scaled(at, scale)), scale.a + scale.b};
+  const Wide twice_projected = twice_signed_area_wide(m, at);
+  return {factor * twice_projected.value, twice_projected.exponent};
+}
+
+std::array<wide_range::Wide, 3> wide_range::twice_vector_area_wide(
+    const std::vector<Point3D>& points) {
+  const std::vector<Point3D> q = remove_collinear(points);
+  const std::size_t m = q.size();
+  if (m < 3) throw point_sets::too_few_area_points_error();
+  if (!all_finite(q)) throw point_sets::non_finite_area_error();
+  // The pairs of world_plane_coords, spelt out so that they inline.
+  return {twice_signed_area_wide(m,
+                                 [&q](std::size_t i) {
+                                   return std::pair{q[i].y(), q[i].z()};
+                                 }),
+          twice_signed_area_wide(m,
+                                 [&q](std::size_t i) {
+                                   return std::pair{q[i].z(), q[i].x()};
+                                 }),
+          twice_signed_area_wide(m, [&q](std::size_t i) {
+            return std::pair{q[i].x(), q[i].y()};
+          })};
+}
+
+wide_range::Wide wide_range::signed_area_wide(const std::array<Wide, 3>& twice_vector_area,
+                                              const Plane& plane) {
+  const Vector3D n = plane.normal();
+  const Axis k = projection_axis(n);
+  const Wide& twice_projected = twice_vector_area[static_cast<std::size_t>(k)];
+  return {n.Length() / (component(n, k) * 2.0) * twice_projected.value, twice_projected.exponent};
 }
 
 // +-infinity for an area beyond the range of double.
@@ -543,9 +569,47 @@ bool are_cw(const std::vector<Point3D>& points, std::optional<Plane> plane) {
   return compare(signed_area(points, plane), 0.0, DOUBLE_EPSILON) == -1;
 }
 
-// The kept coordinates come from the moments about ref; the dropped one puts
-// the centroid in the plane through q0, found as an offset from ref too, as
-// n . q0 at map coordinates is large against what is left of it.
+namespace {
+
+// A ring's centroid and its projected signed area, the axis it was projected
+// along, and nothing refused.
+struct LiftedCentre {
+  wide_range::CentroidAbout<Point3D, Vector3D> centre;
+  wide_range::Wide projected_area;
+  Axis dropped;
+};
+
+// The kept coordinates come from the moments about ref of the m >= 4 points
+// q; the dropped one puts the centroid in the plane with the normal n
+// through `through`, found as an offset from ref too, as n . through at map
+// coordinates is large against what is left of it.
+LiftedCentre lifted_centre(const std::vector<Point3D>& q, const Vector3D& n,
+                           const wide_range::PointOfPlane& through, const Point3D& ref) {
+  const Axis k = projection_axis(n);
+  const auto at = [&q, k](std::size_t i) { return world_plane_coords(q[i], k); };
+  const wide_range::RingCentre c =
+      wide_range::centre_about(q.size(), at, world_plane_coords(ref, k));
+  const auto [da, db] = c.Offset();
+  const Vector3D offset = point_on_plane(n, n.Dot(through.from_ref), k, da, db).ToVector();
+  const Point3D centre = ref + offset;
+  // NaN or infinite points and normals keep the plain result.
+  if (wide_range::finite(centre) || !wide_range::all_finite(q) || !wide_range::finite(n)) {
+    return {{centre, offset}, c.area, k};
+  }
+  // Offsets from ref, or their products with the normal, beyond the range of
+  // double.
+  const auto [a, b] = c.Point();
+  const Point3D scaled = scaled_point_on_plane(n, through.point, k, a, b);
+  return {{scaled, scaled - ref}, c.area, k};
+}
+
+std::runtime_error zero_projected_area(Axis dropped) {
+  return std::runtime_error(std::string("centroid of a set of points with zero area (") +
+                            projection_name(dropped) + ")");
+}
+
+}  // namespace
+
 wide_range::CentroidAbout<Point3D, Vector3D> wide_range::centroid_about(
     const std::vector<Point3D>& points, std::optional<Plane> plane, const Point3D& ref) {
   const std::vector<Point3D> q = remove_collinear(points);
@@ -557,23 +621,23 @@ wide_range::CentroidAbout<Point3D, Vector3D> wide_range::centroid_about(
   // Without a plane: the plane of the first three points, not a world plane.
   const Vector3D n =
       (plane ? *plane : Plane::FromOriginAndAxes(q[0], q[1] - q[0], q[2] - q[0])).normal();
-  const Axis k = projection_axis(n);
-  const auto at = [&q, k](std::size_t i) { return world_plane_coords(q[i], k); };
-  const RingCentre c = centre_about(m, at, world_plane_coords(ref, k));
-  if (compare_to_zero(c.area, DOUBLE_EPSILON) == 0) {
-    throw std::runtime_error(std::string("centroid of a set of points with zero area (") +
-                             projection_name(k) + ")");
+  const LiftedCentre c = lifted_centre(q, n, {q[0], q[0] - ref}, ref);
+  if (compare_to_zero(c.projected_area, DOUBLE_EPSILON) == 0) throw zero_projected_area(c.dropped);
+  return c.centre;
+}
+
+wide_range::CentroidAbout<Point3D, Vector3D> wide_range::ring_centroid_about(
+    const std::vector<Point3D>& points, const Vector3D& normal,
+    const std::optional<PointOfPlane>& through, const Point3D& ref) {
+  const std::vector<Point3D> q = remove_collinear(points);
+  if (q.size() <= 3) {
+    const Point3D c = average(q);
+    return {c, c - ref};
   }
-  const auto [da, db] = c.Offset();
-  const Vector3D offset = point_on_plane(n, n.Dot(q[0] - ref), k, da, db).ToVector();
-  const Point3D centre = ref + offset;
-  // NaN or infinite points and normals keep the plain result.
-  if (finite(centre) || !all_finite(q) || !finite(n)) return {centre, offset};
-  // Offsets from ref, or their products with the normal, beyond the range of
-  // double.
-  const auto [a, b] = c.Point();
-  const Point3D scaled = scaled_point_on_plane(n, q[0], k, a, b);
-  return {scaled, scaled - ref};
+  const LiftedCentre c =
+      lifted_centre(q, normal, through.value_or(PointOfPlane{q[0], q[0] - ref}), ref);
+  if (c.projected_area.value == 0.0) throw zero_projected_area(c.dropped);
+  return c.centre;
 }
 
 Point3D centroid(const std::vector<Point3D>& points, std::optional<Plane> plane) {

@@ -1,7 +1,9 @@
 #include "kelvra/polygon3d.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
 #include <new>
 #include <optional>
 #include <stdexcept>
@@ -121,25 +123,27 @@ void require_outer(const Ring& ring) {
   }
 }
 
+using WideVector = std::array<wide_range::Wide, 3>;
+
 // The plane of the spanning vertices (those of Plane::From3Points where the
 // first three span one), origin at the first vertex and first axis towards
-// the second, with the ring's signed area in it. When the second vertex is a
+// the second, with twice the ring's vector area. When the second vertex is a
 // reflex corner that plane faces the side from which the ring runs
-// clockwise, and measures and point tests in it would see a negative area
-// and a clockwise ring; its normal is then reversed (and with it the second
-// axis). The reversed normal is the exact negation of the first, so the area
-// in it is the exact negation too.
+// clockwise (its signed area in it is negative), and measures and point
+// tests in it would see a negative area and a clockwise ring; its normal is
+// then reversed (and with it the second axis), the exact negation of the
+// first.
 struct OrientedPlane {
   Plane plane;
-  double area;
+  WideVector twice_area;
 };
 
 OrientedPlane plane_of(const Ring& ring) {
   const Span span = spanning(ring);
   const Plane plane = span.ToPlane();
-  const double area = signed_area(ring, plane);
-  if (area >= 0.0) return {plane, area};
-  return {Plane(span.origin, span.u, -span.v), -area};
+  const WideVector twice = wide_range::twice_vector_area_wide(ring);
+  if (wide_range::signed_area_wide(twice, plane).value >= 0.0) return {plane, twice};
+  return {Plane(span.origin, span.u, -span.v), twice};
 }
 
 // The 2D polygon of the rings in the plane's coordinates; Polygon2D::Make's
@@ -179,15 +183,56 @@ auto wide_area_in(const Plane& plane) {
   return [&plane](const Ring& ring) { return wide_range::signed_area_wide(ring, plane); };
 }
 
-// Signed about the plane's normal: the outer ring's area, then each hole's
-// (negative) area added in order. Ring areas beyond the range of double (a
-// polygon some 1e154 across) are summed at a common scale.
-double area_in(const Plane& plane, double outer_area, const Ring& outer,
-               const std::vector<Ring>& holes) {
-  double area = outer_area;
-  for (const Ring& hole : holes) area += signed_area(hole, plane);
-  if (std::isfinite(area)) return area;
-  return shape_twins::rings_area(outer, holes, wide_area_in(plane));
+// Twice the vector area of the outer ring (given) plus those of the holes,
+// which run the other way, summed in order. Where a component of a ring lies
+// beyond the range of double (a polygon some 1e154 across), or the sum of
+// one overflows, the components are summed at a common scale.
+WideVector twice_vector_area(const WideVector& outer, const std::vector<Ring>& holes) {
+  std::vector<WideVector> rings{outer};
+  for (const Ring& hole : holes) rings.push_back(wide_range::twice_vector_area_wide(hole));
+  WideVector total{};
+  bool plain = true;
+  for (std::size_t j = 0; j < 3; ++j) {
+    double sum = 0.0;
+    for (const WideVector& ring : rings) {
+      plain = plain && ring[j].exponent == 0;
+      sum += ring[j].value;
+    }
+    plain = plain && std::isfinite(sum);
+    total[j] = {sum, 0};
+  }
+  if (plain) [[likely]] {
+    return total;
+  }
+  std::vector<wide_range::Wide> terms(rings.size());
+  for (std::size_t j = 0; j < 3; ++j) {
+    for (std::size_t r = 0; r < rings.size(); ++r) terms[r] = rings[r][j];
+    total[j] = wide_range::sum(terms);
+  }
+  return total;
+}
+
+// The rings' area in their own plane: half the length of their vector area,
+// positive where that vector points to the side that the plane's normal
+// faces (the outer ring of a polygon made by Make runs counter-clockwise
+// seen from there), negative where it points away; NaN for a NaN normal.
+// The shadow on a world plane, scaled by the normal of the first three
+// vertices, took on the tilt that rounding gives that plane at first order:
+// 16 tolerances on a ring 2 across. Rings in a world plane have two
+// components exactly 0, and their area is the third one's, as before.
+double area_of_rings(const Plane& plane, const WideVector& outer, const std::vector<Ring>& holes) {
+  const WideVector twice = twice_vector_area(outer, holes);
+  const int top = wide_range::top_exponent(twice);
+  Vector3D v(std::ldexp(twice[0].value, twice[0].exponent - top),
+             std::ldexp(twice[1].value, twice[1].exponent - top),
+             std::ldexp(twice[2].value, twice[2].exponent - top));
+  const double facing = v.Dot(plane.normal());
+  if (std::isnan(facing)) return std::numeric_limits<double>::quiet_NaN();
+  // Along an axis the length is that component's magnitude, exactly.
+  const int zeros = (v.x() == 0.0) + (v.y() == 0.0) + (v.z() == 0.0);
+  const double length = zeros >= 2 ? std::fabs(v.x() + v.y() + v.z()) : v.Length();
+  const double half = 0.5 * (facing < 0.0 ? -length : length);
+  return wide_range::Wide{half, top}.Unscaled();
 }
 
 // What `measure` gives, or nothing where it refuses the rings: the query
@@ -258,7 +303,7 @@ std::optional<Polygon3D::Band> Polygon3D::BandOf(const Plane& plane, const Ring&
               eps + std::min(widest, plane_fit::bound())};
 }
 
-Polygon3D::Polygon3D(Ring&& outer, const Plane& plane, double outer_area, double perimeter,
+Polygon3D::Polygon3D(Ring&& outer, const Plane& plane, std::optional<double> area, double perimeter,
                      std::vector<Ring>&& holes)
     : outer_(std::move(outer)), holes_(std::move(holes)), plane_(plane), perimeter_(perimeter) {
   std::optional<Band> band = BandOf(plane_, outer_, holes_);
@@ -271,22 +316,24 @@ Polygon3D::Polygon3D(Ring&& outer, const Plane& plane, double outer_area, double
     box = BBox3D(box.min() - reach, box.max() + reach);
   }
   measured_ = detail::MeasuredAt<Measured>(
-      Measured{unless_refused([&] { return area_in(plane_, outer_area, outer_, holes_); }), box,
-               unless_refused([&] { return flattened(plane_, outer_, holes_); }), band});
+      Measured{area, box, unless_refused([&] { return flattened(plane_, outer_, holes_); }), band});
 }
 
 Polygon3D Polygon3D::Make(const Ring& points) {
   Ring ring = remove_collinear(points);
   require_outer(ring);
   const OrientedPlane oriented = plane_of(ring);
+  const std::optional<double> area =
+      unless_refused([&] { return area_of_rings(oriented.plane, oriented.twice_area, {}); });
   const double perimeter = shape_twins::ring_perimeter(ring);
-  return {std::move(ring), oriented.plane, oriented.area, perimeter, {}};
+  return {std::move(ring), oriented.plane, area, perimeter, {}};
 }
 
 Polygon3D Polygon3D::Make(const Ring& outer, const std::vector<Ring>& holes) {
   Ring ring = shape_twins::clean_ring(outer);
   require_outer(ring);
   const OrientedPlane oriented = plane_of(ring);
+  const Plane& plane = oriented.plane;
   std::vector<Ring> cleaned;
   cleaned.reserve(holes.size());
   const std::optional<plane_fit::FittedPlane> outer_plane =
@@ -303,7 +350,7 @@ Polygon3D Polygon3D::Make(const Ring& outer, const std::vector<Ring>& holes) {
     // that plane faces, against the outer ring: the area and the point tests
     // count it so, and no tie of axes blurs that side. A hole off the plane
     // is judged from its own axis, and refused for lying off it.
-    const bool against_outer = are_cw(h, oriented.plane);
+    const bool against_outer = are_cw(h, plane);
     if (!against_outer && !turns_seen_from_its_axis(h, are_cw)) throw anti_clockwise_hole();
     if (!on_plane_of(ring, outer_plane, h)) {
       throw std::runtime_error(
@@ -312,8 +359,10 @@ Polygon3D Polygon3D::Make(const Ring& outer, const std::vector<Ring>& holes) {
     if (!against_outer) throw anti_clockwise_hole();
     cleaned.push_back(std::move(h));
   }
+  const std::optional<double> area =
+      unless_refused([&] { return area_of_rings(plane, oriented.twice_area, cleaned); });
   const double perimeter = shape_twins::ring_perimeter(ring);
-  return {std::move(ring), oriented.plane, oriented.area, perimeter, std::move(cleaned)};
+  return {std::move(ring), plane, area, perimeter, std::move(cleaned)};
 }
 
 const Point3D& Polygon3D::operator[](int i) const {
@@ -324,14 +373,34 @@ const Point3D& Polygon3D::operator[](int i) const {
 double Polygon3D::Area() const {
   const Measured* measured = measured_.Here();
   if (measured && measured->area) return *measured->area;
-  return area_in(plane_, signed_area(outer_, plane_), outer_, holes_);
+  return area_of_rings(plane_, wide_range::twice_vector_area_wide(outer_), holes_);
 }
 
+// The rings are measured in their shadow on the world plane across the
+// dominant axis of the plane in which Contains takes points, and the
+// centroid is put in that plane: where Make measured a band, the plane
+// fitted to all vertices, else the stored plane (through each ring's first
+// vertex). The plane of the first three vertices, which rounding tilts, put
+// the centroid of a polygon read back from text far outside the band (3.3
+// units off at precision 3 on a ring 1,000 across). Each ring weighs its
+// area in that plane.
 Point3D Polygon3D::Centroid() const {
-  return shape_twins::rings_centroid(outer_, holes_, wide_area_in(plane_),
-                                     [&](const Ring& r, const Point3D& ref) {
-                                       return wide_range::centroid_about(r, plane_, ref);
-                                     });
+  const Measured* measured = measured_.Here();
+  if (measured && measured->band) {
+    const Band& band = *measured->band;
+    const Point3D& ref = outer_.front();
+    const wide_range::PointOfPlane through{band.anchor + band.centre,
+                                           (band.anchor - ref) + band.centre};
+    const Plane fitted(through.point, band.normal);
+    return shape_twins::rings_centroid(
+        outer_, holes_, wide_area_in(fitted), [&](const Ring& r, const Point3D& from) {
+          return wide_range::ring_centroid_about(r, band.normal, through, from);
+        });
+  }
+  return shape_twins::rings_centroid(
+      outer_, holes_, wide_area_in(plane_), [&](const Ring& r, const Point3D& from) {
+        return wide_range::ring_centroid_about(r, plane_.normal(), std::nullopt, from);
+      });
 }
 
 bool Polygon3D::IsSimple() const {

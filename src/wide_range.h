@@ -125,17 +125,37 @@ auto scaled(At& at, AxisScale scale) {
   return [&at, scale](std::size_t i) { return scale(at(i)); };
 }
 
-// Twice the signed area of the closed ring of the m pairs at(i): the sum of
-// a_i * (b_(i+1) - b_(i-1)) in index order.
+// Twice the signed area of the closed ring of the m >= 1 pairs at(i): the
+// sum of (a_i - a_0) * (b_(i+1) - b_(i-1)) in index order, about the first
+// pair (its own term is 0). About the origin it is the same sum, as the b
+// differences add up to 0, but its terms grow with the ring's distance from
+// the origin and cancel in the digits the area needs: at map coordinates
+// near 5e6 a triangle of area 3e-6 came out as 0. Each pair is fetched once.
 template <class At>
 double twice_signed_area(std::size_t m, At&& at) {
+  const std::pair<double, double> first = at(0);
+  std::pair<double, double> prev = first;
+  std::pair<double, double> here = m > 1 ? at(1) : first;
   double sum = 0.0;
-  for (std::size_t c = 0; c < m; ++c) {
-    const double next = at((c + 1) % m).second;
-    const double prev = at((c + m - 1) % m).second;
-    sum += at(c).first * (next - prev);
+  for (std::size_t c = 1; c < m; ++c) {
+    const std::pair<double, double> next = c + 1 < m ? at(c + 1) : first;
+    sum += (here.first - first.first) * (next.second - prev.second);
+    prev = here;
+    here = next;
   }
   return sum;
+}
+
+// twice_signed_area as a Wide: the plain sum where it is finite, else the
+// sum over the pairs scaled per axis. The coordinates must be finite.
+template <class At>
+Wide twice_signed_area_wide(std::size_t m, At&& at) {
+  const double twice = twice_signed_area(m, at);
+  if (std::isfinite(twice)) [[likely]] {
+    return {twice, 0};
+  }
+  const AxisScale scale = scale_of(m, at);
+  return {twice_signed_area(m, scaled(at, scale)), scale.a + scale.b};
 }
 
 // With c_i = a_i * b_j - a_j * b_i (j = i + 1 mod n), the sums in index order
@@ -307,11 +327,44 @@ double length_past_squares(double x, double y, double z);
 Wide signed_area_wide(const std::vector<Point2D>& points);
 Wide signed_area_wide(const std::vector<Point3D>& points, std::optional<Plane> plane);
 
+// Twice the vector area of the closed ring of the 3D points once reduced by
+// remove_collinear (defined beside signed_area in plane.cpp): twice the
+// signed areas of its shadows on the world planes YZ, ZX and XY, in this
+// order (Newell's sums), each summed about the first point and each as a
+// Wide. Its length is twice the ring's area in its own plane, whichever
+// point the ring starts at: no plane of three of its points, which the
+// rounding of the points tilts, takes part. Errors as signed_area.
+std::array<Wide, 3> twice_vector_area_wide(const std::vector<Point3D>& points);
+
+// signed_area_wide(points, plane), bit for bit, from twice_vector_area_wide
+// of the points: the plane's normal picks the component to scale.
+Wide signed_area_wide(const std::array<Wide, 3>& twice_vector_area, const Plane& plane);
+
 // centroid with its offset from ref (defined beside centroid in point2d.cpp
 // and plane.cpp); errors as centroid.
 CentroidAbout<Point2D, Vector2D> centroid_about(const std::vector<Point2D>& points,
                                                 const Point2D& ref);
 CentroidAbout<Point3D, Vector3D> centroid_about(const std::vector<Point3D>& points,
                                                 std::optional<Plane> plane, const Point3D& ref);
+
+// A point of a plane, and the same point less a centroid's reference point
+// (exact where the caller has it so, as the rounded point is not).
+struct PointOfPlane {
+  Point3D point;
+  Vector3D from_ref;
+};
+
+// The 3D centroid_about of one ring of a polygon, with the plane's normal
+// given: the dropped coordinate puts the centroid in the plane with that
+// normal through `through`, or through the ring's first point where it is
+// not given. No projected area is refused for lying within the tolerance of
+// 0: the polygon weights each ring by its area and refuses a total of 0, and
+// a ring whose area its factory took may project to less. A projected area
+// of exactly 0, which would give no centroid at all, is refused as by
+// centroid; the other errors are those of centroid.
+CentroidAbout<Point3D, Vector3D> ring_centroid_about(const std::vector<Point3D>& points,
+                                                     const Vector3D& normal,
+                                                     const std::optional<PointOfPlane>& through,
+                                                     const Point3D& ref);
 
 }  // namespace kelvra::wide_range

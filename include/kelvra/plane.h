@@ -152,14 +152,14 @@ bool are_coplanar(const std::vector<Point3D>& points);
 // non-collinear points" for fewer than 3 reduced points, and the errors of
 // Plane::FromOriginAndAxes.
 Plane closest_world_plane_to(const std::vector<Point3D>& points);
-// The projected shoelace area scaled by |n| / n_k, n the plane's normal
-// (default: closest_world_plane_to): the true area with a plane parallel to
-// the points, positive when they run counter-clockwise seen from where n
-// points. A normal so short that its dominant component is below half its
-// largest is measured along that largest component instead of dividing by
-// (nearly) zero. Throws std::runtime_error for fewer than 3 reduced points
-// (naming DECIMAL_PRECISION) and for non-finite coordinates; a NaN normal
-// gives NaN.
+// The projected shoelace area (summed about the first reduced point) scaled
+// by |n| / n_k, n the plane's normal (default: closest_world_plane_to): the
+// true area with a plane parallel to the points, positive when they run
+// counter-clockwise seen from where n points. A normal so short that its
+// dominant component is below half its largest is measured along that
+// largest component instead of dividing by (nearly) zero. Throws
+// std::runtime_error for fewer than 3 reduced points (naming
+// DECIMAL_PRECISION) and for non-finite coordinates; a NaN normal gives NaN.
 double signed_area(const std::vector<Point3D>& points, std::optional<Plane> plane = std::nullopt);
 // The signed area beyond the tolerance above / below 0; throw as signed_area.
 // A NaN area (NaN normal) counts as counter-clockwise.

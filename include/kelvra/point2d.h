@@ -75,8 +75,10 @@ Point2D linear_combination(const std::vector<Point2D>& points, const std::vector
 // Every point scaled by 1/n and summed; throws std::runtime_error for no points.
 Point2D average(const std::vector<Point2D>& points);
 // Shoelace area of the implicitly closed ring of remove_collinear(points),
-// positive when counter-clockwise. Throws std::runtime_error when fewer than 3
-// points remain, or when the area is not finite (NaN or infinite input).
+// summed about its first point (so it rounds with the ring's size, not with
+// its distance from the origin), positive when counter-clockwise. Throws
+// std::runtime_error when fewer than 3 points remain, or when the area is
+// not finite (NaN or infinite input).
 double signed_area(const std::vector<Point2D>& points);
 // The signed area beyond the tolerance above / below 0; throw as signed_area.
 bool are_ccw(const std::vector<Point2D>& points);

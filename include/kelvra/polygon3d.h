@@ -70,12 +70,19 @@ class Polygon3D {
   // The stored length of the closed outer ring.
   double Perimeter() const { return perimeter_; }
 
-  // Signed about the plane's normal: the outer ring's area plus the
-  // (negative) areas of the holes.
+  // Half the length of the rings' vector area (the outer ring's plus the
+  // holes', which run the other way), whichever vertex a ring starts at:
+  // positive where it points to the side that the plane's normal faces, as
+  // it does for a polygon made by Make. Throws the errors of signed_area()
+  // for a degenerate ring.
   double Area() const;
-  // Area centroid with the holes taken out. Throws std::runtime_error
-  // "centroid of a polygon with zero area" when the total area is within the
-  // tolerance of 0, and the errors of centroid() for a degenerate ring.
+  // Area centroid with the holes taken out, in the plane within which
+  // Contains takes points to be: the band's where Make measured one, else
+  // the plane with the stored normal through each ring's first vertex.
+  // Throws std::runtime_error "centroid of a polygon with zero area" when
+  // the total area is within the tolerance of 0, and the errors of
+  // centroid() for a degenerate ring (but none for a ring's shadow on a
+  // world plane lying within the tolerance of 0).
   Point3D Centroid() const;
   // No ring crosses itself in the world plane of the normal's dominant axis
   // (at precision 0 and below, the axis that keeps the ring's area, as
@@ -140,10 +147,11 @@ class Polygon3D {
     std::optional<Band> band;
   };
 
-  // Make's: takes the cleaned rings and the outer ring's signed area in the
-  // plane, and measures the rest at the calling thread's precision.
-  Polygon3D(std::vector<Point3D>&& outer, const Plane& plane, double outer_area, double perimeter,
-            std::vector<std::vector<Point3D>>&& holes);
+  // Make's: takes the cleaned rings and their area as Area measures it
+  // (none where that refuses them), and measures the rest at the calling
+  // thread's precision.
+  Polygon3D(std::vector<Point3D>&& outer, const Plane& plane, std::optional<double> area,
+            double perimeter, std::vector<std::vector<Point3D>>&& holes);
 
   static std::optional<Band> BandOf(const Plane& plane, const std::vector<Point3D>& outer,
                                     const std::vector<std::vector<Point3D>>& holes);

@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "kelvra/plane.h"
+#include "kelvra/utils.h"
 #include "linear3d_test_support.h"
 #include "map_centroid3d_test_support.h"
+#include "map_rings_test_support.h"
 #include "test_support.h"
 
 namespace kelvra {
@@ -222,6 +224,75 @@ TEST(SignedArea, OrientationAndPlane) {
   // Vertical squares, seen from the positive end of the dropped axis.
   EXPECT_DOUBLE_EQ(signed_area({{0, 0, 0}, {0, 1, 0}, {0, 1, 1}, {0, 0, 1}}), 1.0);
   EXPECT_DOUBLE_EQ(signed_area({{0, 0, 0}, {0, 0, 1}, {1, 0, 1}, {1, 0, 0}}), 1.0);
+}
+
+// The 3D points of a 2D ring: in the world plane across `dropped` at a map
+// height, or (kTilted) in the tilted plane z = h + 0.3 x + 0.4 y about the
+// ring's first vertex, rounded at the precision. Either way a ring's
+// coordinates lie within a factor of 2 of one another on each axis.
+constexpr int kTilted = 3;
+
+Points Lifted(const std::vector<Point2D>& ring, int dropped, double height) {
+  Points out;
+  for (const Point2D& p : ring) {
+    const double a = p.x(), b = p.y();
+    if (dropped == kTilted) {
+      const double z = height + 0.3 * (a - ring[0].x()) + 0.4 * (b - ring[0].y());
+      out.push_back({a, b, round(z, DECIMAL_PRECISION)});
+    } else {
+      out.push_back(testing::InWorldPlane(static_cast<Axis>(dropped), a, b, height));
+    }
+  }
+  return out;
+}
+
+Points AtOrigin(const Points& ring) {
+  Points out;
+  for (const Point3D& p : ring) out.push_back(Point3D(p - ring[0]));
+  return out;
+}
+
+// A ring at map coordinates and the same ring moved exactly to the origin
+// are one shape: with and without a plane, its area is the same double and
+// so are its orientation and its centroid's offset from the first vertex.
+// About the origin, the area of tiny rings there came out 0 or doubled.
+TEST(SignedArea, MapCoordinatesMeasureAsTheShapeAtTheOrigin) {
+  const Plane tilted = Plane::FromOriginAndNormal({0, 0, 0}, {-0.3, -0.4, 1});
+  for (const int precision : {3, 6, 9}) {
+    PrecisionGuard guard(precision);
+    int measured = 0;
+    for (const auto& flat : testing::MapRings(60 + precision, 120)) {
+      for (const int dropped : {0, 1, 2, kTilted}) {
+        const double height = round(1e5 + 0.5 * flat[0].y(), precision);
+        const Points ring = Lifted(flat, dropped, height);
+        const Points moved = AtOrigin(ring);
+        const std::optional<Plane> own =
+            dropped == kTilted ? tilted : testing::WorldPlanes()[(dropped + 1) % 3].plane;
+        for (const std::optional<Plane>& plane : {std::optional<Plane>(), own}) {
+          SCOPED_TRACE(::testing::Message() << "precision " << precision << ", " << ring[0]
+                                            << ", plane " << dropped << (plane ? " given" : ""));
+          const std::string error = error_of([&] { signed_area(ring, plane); });
+          ASSERT_EQ(error, error_of([&] { signed_area(moved, plane); }));
+          if (error != "no exception") continue;
+          ++measured;
+          EXPECT_EQ(signed_area(ring, plane), signed_area(moved, plane));
+          EXPECT_EQ(are_ccw(ring, plane), are_ccw(moved, plane));
+          EXPECT_EQ(are_cw(ring, plane), are_cw(moved, plane));
+          const std::string centred = error_of([&] { centroid(ring, plane); });
+          ASSERT_EQ(centred, error_of([&] { centroid(moved, plane); }));
+          // (Three points left give their average, each point scaled first.)
+          if (centred == "no exception" && remove_collinear(ring).size() > 3) {
+            const Vector3D offset = centroid(moved, plane).ToVector();
+            const Point3D c = centroid(ring, plane);
+            EXPECT_EQ(c.x(), ring[0].x() + offset.x());
+            EXPECT_EQ(c.y(), ring[0].y() + offset.y());
+            EXPECT_EQ(c.z(), ring[0].z() + offset.z());
+          }
+        }
+      }
+    }
+    EXPECT_GT(measured, 800);
+  }
 }
 
 TEST(SignedArea, NeitherOrientationWithinTheTolerance) {

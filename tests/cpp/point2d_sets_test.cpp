@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "kelvra/point2d.h"
+#include "kelvra/polygon2d.h"
+#include "kelvra/triangle2d.h"
 #include "map_centroid_test_support.h"
+#include "map_rings_test_support.h"
 #include "test_support.h"
 
 namespace kelvra {
@@ -172,6 +175,67 @@ TEST(SignedArea, UnitSquareBothWays) {
   EXPECT_EQ(signed_area({{0, 0}, {1, 0}, {2, 0}, {2, 2}, {0, 2}}), 4.0);
 }
 
+// A triangle of area 3.0037e-6 near (4.6e6, 4.2e6), given at precision 6.
+// About the origin the sum's terms were some 1e13 and it gave 0.0: not
+// counter-clockwise, refused by Polygon2D::Make, no centroid. About its first
+// vertex the terms are the size of the triangle, some 7e7, and round by
+// about 1e-9.
+TEST(SignedArea, TinyTriangleAtMapCoordinates) {
+  PrecisionGuard guard(6);
+  const Points t = {
+      {4567925.317, 4190493.701}, {4575297.317, 4199772.700999999}, {4573454.317, 4197452.951}};
+  const double exact = 12901.0 / 4294967296.0;
+  EXPECT_NEAR(signed_area(t), exact, 1e-8);
+  EXPECT_TRUE(are_ccw(t));
+  EXPECT_NEAR(Triangle2D::Make(t[0], t[1], t[2]).SignedArea(), exact, 1e-8);
+  EXPECT_EQ(Polygon2D::Make(t).Area(), signed_area(t));
+  EXPECT_EQ(error_of([&] { centroid(t); }), "no exception");
+  EXPECT_FALSE(are_ccw({t[0], t[2], t[1]}));
+  EXPECT_TRUE(are_cw({t[0], t[2], t[1]}));
+}
+
+// A ring at map coordinates and the same ring moved exactly to the origin
+// are one shape: summed about a vertex, the area is the same double, and so
+// are the orientation and every decision of the factory, near the tolerance
+// too (a third of the rings are slivers of about that area). Summed about
+// the origin, the slivers' areas rounded by several tolerances at precision
+// 9, and some were taken or refused unlike the same shape at the origin.
+TEST(SignedArea, MapCoordinatesMeasureAsTheShapeAtTheOrigin) {
+  for (const int precision : {3, 6, 9}) {
+    PrecisionGuard guard(precision);
+    int decided_near_the_tolerance = 0;
+    for (const Points& ring : testing::MapRings(40 + precision, 300)) {
+      const Points moved = testing::AtOrigin(ring);
+      SCOPED_TRACE(::testing::Message() << "precision " << precision << ", first vertex " << ring[0]
+                                        << ", " << ring.size() << " vertices");
+      const auto made = [](const Points& r) {
+        std::string outcome = error_of([&] { Polygon2D::Make(r); });
+        if (outcome == "no exception") outcome = std::to_string(Polygon2D::Make(r).Area());
+        return outcome;
+      };
+      const std::string outcome = made(ring);
+      ASSERT_EQ(outcome, made(moved));
+      const std::string area = error_of([&] { signed_area(ring); });
+      if (area != "no exception") {
+        EXPECT_EQ(area, error_of([&] { signed_area(moved); }));
+        continue;
+      }
+      EXPECT_EQ(signed_area(ring), signed_area(moved));
+      EXPECT_EQ(are_ccw(ring), are_ccw(moved));
+      EXPECT_EQ(are_cw(ring), are_cw(moved));
+      const std::string centred = error_of([&] { centroid(ring); });
+      EXPECT_EQ(centred, error_of([&] { centroid(moved); }));
+      if (centred == "no exception") {
+        const Point2D c = centroid(moved);
+        EXPECT_EQ(centroid(ring).x(), ring[0].x() + c.x());
+        EXPECT_EQ(centroid(ring).y(), ring[0].y() + c.y());
+      }
+      if (std::fabs(signed_area(ring)) < 2 * DOUBLE_EPSILON) ++decided_near_the_tolerance;
+    }
+    EXPECT_GT(decided_near_the_tolerance, 40);
+  }
+}
+
 TEST(SignedArea, TooFewUniquePointsNameThePrecision) {
   const std::string three =
       "cannot compute area of a set of points with less than 3 unique points; points are too "
@@ -291,13 +355,15 @@ TEST(Centroid, ZeroAreaIsRefused) {
   EXPECT_EQ(error_of([&] { centroid(thin); }), "no exception");
 }
 
-// Near x = 1e12 the shoelace sum rounds this sliver's area of 0.0009 up to
-// 0.0015, past the tolerance; summed about its first point it stays within
-// it. (The moments about the origin put its centroid at x = 7.3e11.)
+// Near x = 1e12 the shoelace sum about the origin rounded this sliver's area
+// of 0.0009 up to 0.0015, past the tolerance, while the centroid's moments
+// about its first point refused it. Summed about a vertex, the area and the
+// orientation agree with the moments.
 TEST(Centroid, AreaWithinTheToleranceAboutTheFirstPointIsRefused) {
   const Points sliver = {
       {1000000937953.9017, 0}, {1000000937953.9021, 8}, {1000000937953.9017, 4.897026888824791}};
-  EXPECT_GT(signed_area(sliver), 0.0011);
+  EXPECT_NEAR(signed_area(sliver), 0.00089667240395962, 1e-15);
+  EXPECT_FALSE(are_ccw(sliver));
   EXPECT_EQ(error_of([&] { centroid(sliver); }), "centroid of a set of points with zero area");
 }
 

@@ -18,6 +18,7 @@
 #include "kelvra/line_segment2d.h"
 #include "linear3d_test_support.h"
 #include "map_centroid3d_test_support.h"
+#include "map_rings_test_support.h"
 #include "shape_wkt.h"
 #include "test_support.h"
 #include "tilted_polygons_test_support.h"
@@ -727,6 +728,161 @@ TEST(Polygon3D, CentroidRightAtMapCoordinatesInEveryWorldPlane) {
       }
     }
   }
+}
+
+// Tilted rings as a user writes them, measured in their own plane. The exact
+// areas are half the lengths of the rings' vector areas, in rational
+// arithmetic on the doubles.
+TEST(Polygon3D, TiltedRingsMeasureInTheirOwnPlane) {
+  PrecisionGuard guard(3);
+  // The first three vertices lie nearly on a line, and the rounding tilts
+  // their plane: the area was 651,345.09 started at vertex 0 and 652,512.14
+  // at vertex 3, and the centroid (z -164.536) lay outside the polygon.
+  const Ring a{
+      {0, 0, 0}, {5, 0, 2.565}, {54, 1, 27.185}, {1000, 1000, -9.084}, {0, 1000, -522.184}};
+  for (std::size_t start = 0; start < a.size(); ++start) {
+    SCOPED_TRACE(start);
+    Ring ring(a.begin() + static_cast<long>(start), a.end());
+    ring.insert(ring.end(), a.begin(), a.begin() + static_cast<long>(start));
+    const Polygon3D p = Polygon3D::Make(ring);
+    EXPECT_NEAR(p.Area(), 652512.1361048099, 5e-10);
+    const Point3D c = p.Centroid();
+    EXPECT_TRUE(p.Contains(c)) << c;
+    EXPECT_NEAR(c.z(), -167.8716, 1e-4);
+  }
+  // The ring (x, y, 0.3 x + 0.4699 y) read back from its own text: the area
+  // was 4.53499 (16 tolerances low) and the centroid lay outside.
+  const Polygon3D b =
+      Polygon3D::FromWkt("POLYGON ((0 0 0, 1 0 0.3, 2 0.05 0.623, 2 2 1.54, 0 2 0.94, 0 0 0))");
+  EXPECT_NEAR(b.Area(), 4.551129667456202, 4e-15);
+  EXPECT_TRUE(b.Contains(b.Centroid())) << b.Centroid();
+  // The hole's area in the polygon's plane passes Make; its shadow on the XY
+  // plane does not, and the centroid threw "centroid of a set of points with
+  // zero area (XY projection)".
+  DECIMAL_PRECISION = 2;
+  const Polygon3D c = Polygon3D::Make(
+      {{0, 0, 0}, {2, 0, 1.2}, {2, 2, 1.2}, {0, 2, 0}},
+      {{{0.5, 0.5, 0.3}, {0.5, 0.605, 0.3}, {0.59, 0.605, 0.35}, {0.59, 0.5, 0.35}}});
+  EXPECT_EQ(error_of([&] { c.Centroid(); }), "no exception");
+  EXPECT_TRUE(c.Contains(c.Centroid())) << c.Centroid();
+  ExpectPoint(c.Centroid(), {1.0010563, 1.0010389, 0.6006384}, 1e-3);
+  // Made, the last vertex three tolerances off the plane of the first three
+  // widens the band, and the centroid lies in the band; unchecked, the same
+  // rings put it in the stored plane, within which that polygon takes points.
+  DECIMAL_PRECISION = 3;
+  const Ring tilted{{0, 0, 0}, {0.05, 0, 0}, {0.05, 0.05, 0.006}, {0, 1, 0.123}};
+  const Polygon3D banded = Polygon3D::Make(tilted);
+  const Polygon3D twin(tilted, banded.GetPlane(), banded.Perimeter());
+  EXPECT_TRUE(banded.Contains(banded.Centroid())) << banded.Centroid();
+  EXPECT_NEAR(twin.GetPlane().DistanceTo(twin.Centroid()), 0, 1e-15);
+  EXPECT_TRUE(twin.Contains(twin.Centroid()));
+  EXPECT_EQ(banded.Area(), twin.Area());
+}
+
+// Read back from text, polygons in tilted planes and near a tie of axes
+// measure the same area whichever vertex the outer ring starts at, and never
+// refuse their centroid; a convex one contains it. With the plane of the
+// first three vertices the area changed with the start vertex at first order
+// in the tilt that rounding gives that plane, and about half of the convex
+// polygons read back did not contain their centroid.
+TEST(Polygon3D, ReadBackPolygonsMeasureInTheirOwnPlane) {
+  for (const int precision : {3, 6, 9}) {
+    PrecisionGuard guard(precision);
+    int convex = 0;
+    for (const auto& polygons : {testing::TiltedPolygons(70 + precision, 60),
+                                 testing::NearTiePolygons(80 + precision, 60)}) {
+      for (std::size_t k = 0; k < polygons.size(); ++k) {
+        const Polygon3D back = Polygon3D::FromWkt(polygons[k].ToWkt());
+        SCOPED_TRACE(::testing::Message() << "precision " << precision << ": " << back.ToWkt());
+        const std::vector<Ring> rings = RingsOf(back);
+        const std::vector<Ring> holes(rings.begin() + 1, rings.end());
+        const Ring& outer = rings[0];
+        double size = 0;
+        for (const Point3D& p : outer) {
+          size = std::max({size, (p - outer[0]).Length()});
+        }
+        const double area = back.Area();
+        EXPECT_GT(area, 0);
+        const Point3D centre = back.Centroid();
+        for (const std::size_t start : {std::size_t{1}, outer.size() / 2, outer.size() - 1}) {
+          Ring ring(outer.begin() + static_cast<long>(start), outer.end());
+          ring.insert(ring.end(), outer.begin(), outer.begin() + static_cast<long>(start));
+          const Polygon3D again = Polygon3D::Make(ring, holes);
+          EXPECT_NEAR(again.Area(), area,
+                      16 * std::numeric_limits<double>::epsilon() * size * size);
+          EXPECT_LE((again.Centroid() - centre).Length(), DOUBLE_EPSILON);
+        }
+        // Every sixth is convex and has no hole.
+        if (k % 6 == 0) {
+          ++convex;
+          EXPECT_TRUE(back.Contains(centre)) << centre;
+        }
+      }
+    }
+    EXPECT_EQ(convex, 20);
+  }
+}
+
+// Rings in a world plane are measured as their 2D shadow is, bit for bit,
+// with and without a hole; the dropped coordinate is the plane's.
+TEST(Polygon3D, WorldPlaneRingsMeasureAsIn2D) {
+  PrecisionGuard guard(3);
+  int measured = 0;
+  for (std::vector<Point2D> flat : testing::MapRings(91, 120)) {
+    if (flat.size() < 4) continue;
+    if (error_of([&] { signed_area(flat); }) != "no exception") continue;
+    if (are_cw(flat)) flat = {flat.rbegin(), flat.rend()};
+    // The ring reversed and shrunk to 0.3 about a point a tenth of the way
+    // along its first edge.
+    const Point2D about = flat[0] + (flat[1] - flat[0]) * 0.1;
+    std::vector<Point2D> hole;
+    for (auto p = flat.rbegin(); p != flat.rend(); ++p) {
+      const Point2D q = about + (*p - about) * 0.3;
+      hole.emplace_back(round(q.x(), 3), round(q.y(), 3));
+    }
+    const double height = round(0.5 * flat[0].x() + 0.25, 3);
+    for (const testing::WorldPlane& w : testing::WorldPlanes()) {
+      const auto lifted = [&](const std::vector<Point2D>& ring) {
+        Ring out;
+        for (const Point2D& p : ring)
+          out.push_back(testing::InWorldPlane(w.dropped, p.x(), p.y(), height));
+        return out;
+      };
+      for (const bool holed : {false, true}) {
+        SCOPED_TRACE(::testing::Message()
+                     << w.name << (holed ? " with a hole" : "") << ", first vertex " << flat[0]);
+        const std::vector<std::vector<Point2D>> holes2 =
+            holed ? std::vector<std::vector<Point2D>>{hole} : std::vector<std::vector<Point2D>>{};
+        const std::vector<Ring> holes3 =
+            holed ? std::vector<Ring>{lifted(hole)} : std::vector<Ring>{};
+        // Either both factories take the rings or both refuse them (in words
+        // of their own).
+        const bool made = error_of([&] { Polygon2D::Make(flat, holes2); }) == "no exception";
+        ASSERT_EQ(made, error_of([&] { Polygon3D::Make(lifted(flat), holes3); }) == "no exception");
+        if (!made) continue;
+        const Polygon2D p2 = Polygon2D::Make(flat, holes2);
+        const Polygon3D p3 = Polygon3D::Make(lifted(flat), holes3);
+        // The 3D centroid measures a ring once cleaned of collinear points,
+        // and three points by their average.
+        const std::vector<Ring> rings = RingsOf(p3);
+        if (!std::all_of(rings.begin(), rings.end(), [](const Ring& r) {
+              return r.size() > 3 && remove_collinear(r).size() == r.size();
+            })) {
+          continue;
+        }
+        ++measured;
+        EXPECT_EQ(p3.Area(), p2.Area());
+        const std::string centred = error_of([&] { p2.Centroid(); });
+        ASSERT_EQ(centred, error_of([&] { p3.Centroid(); }));
+        if (centred != "no exception") continue;
+        const auto [kept, dropped] = testing::WorldPlaneParts(w.dropped, p3.Centroid());
+        EXPECT_EQ(kept.first, p2.Centroid().x());
+        EXPECT_EQ(kept.second, p2.Centroid().y());
+        EXPECT_EQ(dropped, height);
+      }
+    }
+  }
+  EXPECT_GT(measured, 300);
 }
 
 // Ring areas overflow near 1e154 and ring centroids times ring areas near
