@@ -132,9 +132,13 @@ class Polygon3D {
     Vector3D normal;
     double reach;
   };
+  // `reach` is the box within which the boundary test may hold a point:
+  // `box` joined with the vertices' box widened by the reach of the
+  // flattened edges and of the plane test.
   struct Measured {
     std::optional<double> area;
     BBox3D box;
+    BBox3D reach;
     std::optional<Polygon2D> flat;
     std::optional<Band> band;
   };
