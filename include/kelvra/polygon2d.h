@@ -69,8 +69,11 @@ class Polygon2D {
   // On an edge of any ring (LineSegment2D::Contains); an edge whose ends are
   // within the tolerance throws LineSegment2D::Make's error.
   bool IsOnBoundary(const Point2D& p) const;
-  // Inside the outer ring and not inside a hole, boundaries included. Points
-  // within the tolerance outside may count as inside.
+  // Inside the outer ring and not inside a hole, boundaries included: true
+  // wherever IsOnBoundary is, also beyond the box (an edge shorter than 1
+  // holds points up to the tolerance over its length beside it). Points
+  // within the tolerance outside may count as inside. Outside the box,
+  // where IsOnBoundary throws, false.
   bool Contains(const Point2D& p) const;
   // Make of the hull of the outer ring; the holes play no part.
   Polygon2D ConvexHull();
