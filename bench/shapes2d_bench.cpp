@@ -78,13 +78,8 @@ void contains(benchmark::State& state, const Set& set, bool far) {
   const double away = far ? 3 * set.max_radius : 0.0;
   std::vector<Point2D> points;
   for (int i = 0; i < 256; ++i) points.push_back({coordinate(rng) + away, coordinate(rng)});
-  std::size_t i = 0;
-  std::size_t inside = 0;
-  for (auto _ : state) {
-    inside += shape.Contains(points[i++ % points.size()]) ? 1 : 0;
-    benchmark::DoNotOptimize(inside);
-  }
-  state.counters["inside"] = static_cast<double>(inside) / static_cast<double>(state.iterations());
+  kelvra::bench::CountHeld(
+      state, points.size(), [&](std::size_t i) { return shape.Contains(points[i]); }, "inside");
   state.counters["vertices"] = static_cast<double>(shape.Size());
 }
 
@@ -160,29 +155,21 @@ void chain_contains(benchmark::State& state) {
   std::mt19937_64 rng(42);
   std::vector<Point2D> points;
   for (int i = 0; i < 256; ++i) points.push_back(near_chain(chain, rng));
-  std::size_t i = 0;
-  std::size_t held = 0;
-  for (auto _ : state) {
-    held += chain.Contains(points[i++ % points.size()]) ? 1 : 0;
-    benchmark::DoNotOptimize(held);
-  }
-  state.counters["held"] = static_cast<double>(held) / static_cast<double>(state.iterations());
+  kelvra::bench::CountHeld(
+      state, points.size(), [&](std::size_t i) { return chain.Contains(points[i]); }, "held");
 }
 
 // Segments of lengths 0.01 to 100, each with a point on it, beyond an end or
 // beside it.
 std::vector<std::pair<LineSegment2D, Point2D>> segment_queries() {
-  std::mt19937_64 rng(5);
-  std::uniform_real_distribution<double> unit(-1.0, 1.0);
-  std::uniform_real_distribution<double> exponent(-2.0, 2.0);
-  std::uniform_real_distribution<double> along(-0.02, 1.02);
+  kelvra::bench::SegmentDraws draw;
   std::vector<std::pair<LineSegment2D, Point2D>> queries;
   for (int i = 0; i < 256; ++i) {
-    const Point2D a(100 * unit(rng), 100 * unit(rng));
-    const double length = std::pow(10.0, exponent(rng));
-    const double angle = std::numbers::pi * unit(rng);
+    const Point2D a(100 * draw.Unit(), 100 * draw.Unit());
+    const double length = draw.Length();
+    const double angle = std::numbers::pi * draw.Unit();
     const Point2D b(a.x() + length * std::cos(angle), a.y() + length * std::sin(angle));
-    const double t = along(rng);
+    const double t = draw.Along();
     const double beside = i % 4 == 0 ? 0.01 : 0.0;
     const Point2D p(a.x() + t * (b.x() - a.x()) - beside * std::sin(angle),
                     a.y() + t * (b.y() - a.y()) + beside * std::cos(angle));
@@ -193,26 +180,16 @@ std::vector<std::pair<LineSegment2D, Point2D>> segment_queries() {
 
 void segment_location(benchmark::State& state) {
   const auto queries = segment_queries();
-  std::size_t i = 0;
-  double sum = 0.0;
-  for (auto _ : state) {
-    const auto& [segment, p] = queries[i++ % queries.size()];
-    const double x = segment.Location(p);
-    sum += std::isfinite(x) ? x : 0.0;
-    benchmark::DoNotOptimize(sum);
-  }
+  kelvra::bench::SumFinite(state, queries.size(), [&](std::size_t i) {
+    return queries[i].first.Location(queries[i].second);
+  });
 }
 
 void segment_contains(benchmark::State& state) {
   const auto queries = segment_queries();
-  std::size_t i = 0;
-  std::size_t held = 0;
-  for (auto _ : state) {
-    const auto& [segment, p] = queries[i++ % queries.size()];
-    held += segment.Contains(p) ? 1 : 0;
-    benchmark::DoNotOptimize(held);
-  }
-  state.counters["held"] = static_cast<double>(held) / static_cast<double>(state.iterations());
+  kelvra::bench::CountHeld(
+      state, queries.size(),
+      [&](std::size_t i) { return queries[i].first.Contains(queries[i].second); }, "held");
 }
 
 std::string name(const char* what, const Set& set) {

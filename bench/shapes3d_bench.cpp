@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench_support.h"
 #include "kelvra/constants.h"
 #include "kelvra/line_segment3d.h"
 #include "kelvra/polygon3d.h"
@@ -180,46 +181,32 @@ BENCHMARK(BM_Polygon3DMakeHoled)->Arg(1000)->Unit(benchmark::kMicrosecond);
 // Segments of lengths 0.01 to 100 in random directions, each with a point on
 // it, beyond an end or beside it.
 std::vector<std::pair<LineSegment3D, Point3D>> SegmentQueries() {
-  std::mt19937_64 rng(5);
-  std::uniform_real_distribution<double> unit(-1.0, 1.0);
-  std::uniform_real_distribution<double> exponent(-2.0, 2.0);
-  std::uniform_real_distribution<double> along(-0.02, 1.02);
+  kelvra::bench::SegmentDraws draw;
   std::vector<std::pair<LineSegment3D, Point3D>> queries;
   for (int i = 0; i < 256; ++i) {
-    const Point3D a(100 * unit(rng), 100 * unit(rng), 100 * unit(rng));
-    const Vector3D d = Vector3D(unit(rng), unit(rng), unit(rng)).Normalize();
-    const Point3D b = a + d * std::pow(10.0, exponent(rng));
+    const Point3D a(100 * draw.Unit(), 100 * draw.Unit(), 100 * draw.Unit());
+    const Vector3D d = Vector3D(draw.Unit(), draw.Unit(), draw.Unit()).Normalize();
+    const Point3D b = a + d * draw.Length();
     const Vector3D beside =
         i % 4 == 0 ? d.Cross(Vector3D(0, 0, 1)).Normalize() * 0.01 : Vector3D(0, 0, 0);
-    queries.emplace_back(LineSegment3D::Make(a, b), a + (b - a) * along(rng) + beside);
+    queries.emplace_back(LineSegment3D::Make(a, b), a + (b - a) * draw.Along() + beside);
   }
   return queries;
 }
 
 void BM_LineSegment3DLocation(benchmark::State& state) {
   const auto queries = SegmentQueries();
-  std::size_t i = 0;
-  double sum = 0.0;
-  for (auto _ : state) {
-    const auto& [segment, p] = queries[i];
-    const double x = segment.Location(p);
-    sum += std::isfinite(x) ? x : 0.0;
-    i = (i + 1) % queries.size();
-  }
-  benchmark::DoNotOptimize(sum);
+  kelvra::bench::SumFinite(state, queries.size(), [&](std::size_t i) {
+    return queries[i].first.Location(queries[i].second);
+  });
 }
 BENCHMARK(BM_LineSegment3DLocation);
 
 void BM_LineSegment3DContains(benchmark::State& state) {
   const auto queries = SegmentQueries();
-  std::size_t i = 0;
-  std::size_t held = 0;
-  for (auto _ : state) {
-    const auto& [segment, p] = queries[i];
-    held += segment.Contains(p) ? 1 : 0;
-    i = (i + 1) % queries.size();
-  }
-  benchmark::DoNotOptimize(held);
+  kelvra::bench::CountHeld(
+      state, queries.size(),
+      [&](std::size_t i) { return queries[i].first.Contains(queries[i].second); }, "held");
 }
 BENCHMARK(BM_LineSegment3DContains);
 
@@ -242,13 +229,8 @@ void BM_Polyline3DContains(benchmark::State& state) {
     const auto j = static_cast<unsigned long>(segment(rng));
     queries.push_back(chain[j] + (chain[j + 1] - chain[j]) * along(rng) + Vector3D(0, off(rng), 0));
   }
-  std::size_t i = 0;
-  std::size_t held = 0;
-  for (auto _ : state) {
-    held += chain.Contains(queries[i]) ? 1 : 0;
-    i = (i + 1) % queries.size();
-  }
-  benchmark::DoNotOptimize(held);
+  kelvra::bench::CountHeld(
+      state, queries.size(), [&](std::size_t i) { return chain.Contains(queries[i]); }, "held");
 }
 BENCHMARK(BM_Polyline3DContains)->Arg(1000)->Unit(benchmark::kMicrosecond);
 

@@ -391,18 +391,14 @@ double Polygon2D::BoundaryMargin() const {
 // at once.
 bool Polygon2D::Contains(const Point2D& p) const {
   const Measured* measured = measured_.Here();
-  const auto boundary_holds = [&] { return IsOnBoundary(p); };
-  if (measured) {
-    if (!measured->reach.Contains(p)) return false;
-    if (!measured->box.Contains(p)) return shape_twins::held_beyond_box(boundary_holds);
-  } else {
-    const BBox2D box(*this);
-    if (!box.Contains(p)) {
-      const double eps = DOUBLE_EPSILON;
-      const EdgeSurvey edges = survey_edges(outer_, holes_, eps);
-      return edges.Reach(box, edges.Margin(eps), eps).Contains(p) &&
-             shape_twins::held_beyond_box(boundary_holds);
-    }
+  const auto in_reach = [&](const BBox2D& box) {
+    const double eps = DOUBLE_EPSILON;
+    const EdgeSurvey edges = survey_edges(outer_, holes_, eps);
+    return edges.Reach(box, edges.Margin(eps), eps).Contains(p);
+  };
+  if (const std::optional<bool> decided = shape_twins::decided_by_boxes(
+          measured, [&] { return BBox2D(*this); }, in_reach, p, [&] { return IsOnBoundary(p); })) {
+    return *decided;
   }
   Winding total;
   const bool on_boundary =

@@ -468,20 +468,18 @@ bool Polygon3D::IsOnBoundary(const Point3D& p) const {
 // points at once.
 bool Polygon3D::Contains(const Point3D& p) const {
   const Measured* measured = measured_.Here();
-  const auto boundary_holds = [&] { return IsOnBoundary(p); };
-  if (measured) {
-    if (!measured->reach.Contains(p)) return false;
-    if (!measured->box.Contains(p)) return shape_twins::held_beyond_box(boundary_holds);
-  } else {
-    const BBox3D box(*this);
-    if (!box.Contains(p)) {
-      if (!plane_.Contains(p)) return false;
-      const VertexSurvey vertices = survey_vertices(plane_, outer_, holes_, std::nullopt);
-      const double margin = boundary_margin(plane_, vertices, std::nullopt,
-                                            flat_margin_within(vertices.extremes, DOUBLE_EPSILON));
-      return boundary_box(box, vertices.extremes, margin).Contains(p) &&
-             shape_twins::held_beyond_box(boundary_holds);
-    }
+  // Without measures: the plane test first, which rejects most points off
+  // the box before the vertices are surveyed.
+  const auto in_reach = [&](const BBox3D& box) {
+    if (!plane_.Contains(p)) return false;
+    const VertexSurvey vertices = survey_vertices(plane_, outer_, holes_, std::nullopt);
+    const double margin = boundary_margin(plane_, vertices, std::nullopt,
+                                          flat_margin_within(vertices.extremes, DOUBLE_EPSILON));
+    return boundary_box(box, vertices.extremes, margin).Contains(p);
+  };
+  if (const std::optional<bool> decided = shape_twins::decided_by_boxes(
+          measured, [&] { return BBox3D(*this); }, in_reach, p, [&] { return IsOnBoundary(p); })) {
+    return *decided;
   }
   if (!InPlane(measured, p)) return false;
   if (measured && measured->flat) return measured->flat->Contains(plane_.ProjectInto(p));
