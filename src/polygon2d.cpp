@@ -81,8 +81,18 @@ std::int8_t sign_of(double x) { return static_cast<std::int8_t>((x > 0.0) - (x <
 // kCheckOverflow: whether a cross product may overflow (some coordinate
 // reaches kWide); inf - inf would miss p on the edge's line and count a NaN
 // side as left.
+//
+// An edge also holds a point equal to one of its ends within eps
+// (Point2D::AlmostEquals), even off its line. Such a point lies within eps of
+// that end's height, where the count finds the edge spanning it. Without the
+// count, where the edges' ends are apart, `end_cross` bounds the cross
+// product of every edge with a point equal to one of its ends (eps times the
+// longest edge's |dx| + |dy|, doubled, and at least eps), so that the edges'
+// one test serves both; where they may lie within eps, each end's height is
+// tested, the first edge that holds p answering before a later one throws.
 template <bool kCount, bool kCheckEnds, bool kCheckOverflow>
-bool walk_ring(const std::vector<Point2D>& ring, const Point2D& p, double eps, Winding& w) {
+bool walk_ring(const std::vector<Point2D>& ring, const Point2D& p, double eps, double end_cross,
+               Winding& w) {
   const std::size_t n = ring.size();
   if (n == 0) return false;
   const Point2D* const vertices = ring.data();
@@ -104,17 +114,15 @@ bool walk_ring(const std::vector<Point2D>& ring, const Point2D& p, double eps, W
     // LineSegment2D::Make's check (Point2D::AlmostEquals of the two ends).
     bool too_close = false;
     if constexpr (kCheckEnds) too_close = (eps >= std::fabs(ex)) & (eps >= std::fabs(ey));
-    const bool on_line = eps >= std::fabs(cross);
+    // On the line, or (without the count) perhaps at an end.
+    bool on_line = eps >= std::fabs(cross);
+    if constexpr (!kCount && !kCheckEnds) on_line = end_cross >= std::fabs(cross);
     // Whether the edge reaches p's height: not both ends above p beyond eps
     // (v.y - p.y > eps, which is exactly p.y - v.y < -eps) nor both below.
     bool spans = false;
     if constexpr (kCount) spans = !(((vqy < -eps) & (uqy < -eps)) | ((vqy > eps) & (uqy > eps)));
-    // An edge holds a point equal to one of its ends within eps
-    // (Point2D::AlmostEquals) even off its line. Such a point lies within eps
-    // of that end's height, where the edge spans it; without the count, that
-    // height is tested alone.
     bool level = false;
-    if constexpr (!kCount) level = (std::fabs(vqy) <= eps) | (std::fabs(uqy) <= eps);
+    if constexpr (!kCount && kCheckEnds) level = (std::fabs(vqy) <= eps) | (std::fabs(uqy) <= eps);
     bool overflow = false;
     if constexpr (kCheckOverflow) {
       overflow = !(std::fabs(cross) <= std::numeric_limits<double>::max());
@@ -202,6 +210,11 @@ struct EdgeSurvey {
     return 2.0 * (eps * longest + across + eps) + 0x1p-40 * longest;
   }
 
+  // A bound on the cross product of an edge with a point equal to one of
+  // its ends (|dx * qy - dy * qx| <= eps * (|dx| + |dy|)), doubled against
+  // rounding, and at least eps; +infinity where an edge overflows.
+  double EndCross(double eps) const { return 2.0 * eps * std::max(1.0, longest); }
+
   // The box within which every point that an edge holds lies: `box` (the
   // polygon's, whose bounds lie within eps inside the outer ring's extremes)
   // widened by the margin and eps, joined with the holes' box widened by
@@ -255,25 +268,28 @@ EdgeSurvey survey_edges(const std::vector<Point2D>& outer,
 // Walks the outer ring, then each hole, until one holds p.
 template <bool kCount, bool kCheckEnds, bool kCheckOverflow>
 bool walk_rings(const std::vector<Point2D>& outer, const std::vector<std::vector<Point2D>>& holes,
-                const Point2D& p, Winding& w) {
+                const Point2D& p, double end_cross, Winding& w) {
   const double eps = DOUBLE_EPSILON;
-  if (walk_ring<kCount, kCheckEnds, kCheckOverflow>(outer, p, eps, w)) return true;
+  if (walk_ring<kCount, kCheckEnds, kCheckOverflow>(outer, p, eps, end_cross, w)) return true;
   for (const auto& hole : holes) {
-    if (walk_ring<kCount, kCheckEnds, kCheckOverflow>(hole, p, eps, w)) return true;
+    if (walk_ring<kCount, kCheckEnds, kCheckOverflow>(hole, p, eps, end_cross, w)) return true;
   }
   return false;
 }
 
-// walk_rings with the checks that the rings and p need.
-template <bool kCount>
+// walk_rings with the checks that the rings and p need: the edges' ends are
+// known apart where Make measured them so, which also gave `end_cross`.
+template <bool kCount, class Measured>
 bool walk_rings(const std::vector<Point2D>& outer, const std::vector<std::vector<Point2D>>& holes,
-                const Point2D& p, bool ends_apart, bool wide, Winding& w) {
+                const Point2D& p, const Measured* measured, bool wide, Winding& w) {
+  const bool ends_apart = measured && measured->edges_apart;
+  const double end_cross = measured ? measured->end_cross : 0.0;
   if (wide || reaches_wide(p)) {
-    return ends_apart ? walk_rings<kCount, false, true>(outer, holes, p, w)
-                      : walk_rings<kCount, true, true>(outer, holes, p, w);
+    return ends_apart ? walk_rings<kCount, false, true>(outer, holes, p, end_cross, w)
+                      : walk_rings<kCount, true, true>(outer, holes, p, end_cross, w);
   }
-  return ends_apart ? walk_rings<kCount, false, false>(outer, holes, p, w)
-                    : walk_rings<kCount, true, false>(outer, holes, p, w);
+  return ends_apart ? walk_rings<kCount, false, false>(outer, holes, p, end_cross, w)
+                    : walk_rings<kCount, true, false>(outer, holes, p, end_cross, w);
 }
 
 }  // namespace
@@ -296,7 +312,7 @@ Polygon2D::Polygon2D(std::vector<Point2D>&& outer, double perimeter,
   const BBox2D box(*this);
   const double margin = edges.Margin(eps);
   measured_ = detail::MeasuredAt<Measured>(
-      Measured{area, box, edges.Reach(box, margin, eps), margin, edges.apart});
+      Measured{area, box, edges.Reach(box, margin, eps), margin, edges.EndCross(eps), edges.apart});
 }
 
 // are_ccw and are_cw are this comparison of the ring's signed area; Make keeps
@@ -371,7 +387,7 @@ bool Polygon2D::IsSimple() const {
 bool Polygon2D::IsOnBoundary(const Point2D& p) const {
   const Measured* measured = measured_.Here();
   Winding unused;
-  return walk_rings<false>(outer_, holes_, p, measured && measured->edges_apart, wide_, unused);
+  return walk_rings<false>(outer_, holes_, p, measured, wide_, unused);
 }
 
 double Polygon2D::BoundaryMargin() const {
@@ -401,8 +417,7 @@ bool Polygon2D::Contains(const Point2D& p) const {
     return *decided;
   }
   Winding total;
-  const bool on_boundary =
-      walk_rings<true>(outer_, holes_, p, measured && measured->edges_apart, wide_, total);
+  const bool on_boundary = walk_rings<true>(outer_, holes_, p, measured, wide_, total);
   return on_boundary || total.tolerant != 0 || total.exact != 0;
 }
 

@@ -103,15 +103,17 @@ class Polygon2D {
   // total signed area, the outer ring's box, the box within which the edges
   // of all rings hold points (the boundary test's reach, which can pass the
   // outer ring's box by more than the tolerance) with the margin by which it
-  // passes the vertices, and whether every edge of every ring has its ends
-  // apart beyond the tolerance. Area, IsOnBoundary and Contains reuse them
-  // while the calling thread's precision is that one and compute them afresh
-  // otherwise; the unchecked constructors store none.
+  // passes the vertices, a bound on the cross product of an edge with a
+  // point equal to one of its ends within the tolerance, and whether every
+  // edge of every ring has its ends apart beyond the tolerance. Area, IsOnBoundary and Contains
+  // reuse them while the calling thread's precision is that one and compute them afresh otherwise;
+  // the unchecked constructors store none.
   struct Measured {
     double area;
     BBox2D box;
     BBox2D reach;
     double margin;
+    double end_cross;
     bool edges_apart;
   };
 
