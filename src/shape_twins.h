@@ -484,17 +484,18 @@ bool held_beyond_box(Test&& on_boundary) {
   }
 }
 
-// What the boxes of a polygon's Contains decide about p: outside the box of
-// the boundary's reach, false; outside the polygon's box, what the boundary
-// test holds; otherwise nothing, and the full test follows. `measured` (what
-// the factory kept at the calling thread's precision, or null) holds both
-// boxes; without it `box`() builds the polygon's box, and only for a point
-// outside it `in_reach`(box) tells whether the point lies within the reach.
+// What the boxes of a polygon's Contains decide about p within the box of
+// the boundary's reach (outside it, the answer is false): outside the
+// polygon's box, what the boundary test holds; otherwise nothing, and the
+// full test follows. `measured` (what the factory kept at the calling
+// thread's precision, or null) holds both boxes, and the caller has tested
+// the reach's; without it `box`() builds the polygon's box, and only for a
+// point outside it `in_reach`(box) tells whether the point lies within the
+// reach.
 template <class Measured, class MakeBox, class InReach, class P, class Test>
 std::optional<bool> decided_by_boxes(const Measured* measured, MakeBox&& box, InReach&& in_reach,
                                      const P& p, Test&& on_boundary) {
   if (measured) {
-    if (!measured->reach.Contains(p)) return false;
     if (!measured->box.Contains(p)) return held_beyond_box(on_boundary);
     return std::nullopt;
   }
