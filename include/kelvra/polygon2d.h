@@ -105,9 +105,10 @@ class Polygon2D {
   // outer ring's box by more than the tolerance) with the margin by which it
   // passes the vertices, a bound on the cross product of an edge with a
   // point equal to one of its ends within the tolerance, and whether every
-  // edge of every ring has its ends apart beyond the tolerance. Area, IsOnBoundary and Contains
-  // reuse them while the calling thread's precision is that one and compute them afresh otherwise;
-  // the unchecked constructors store none.
+  // edge of every ring has its ends apart beyond the tolerance. Area,
+  // IsOnBoundary and Contains reuse them while the calling thread's
+  // precision is that one and compute them afresh otherwise; the unchecked
+  // constructors store none.
   struct Measured {
     double area;
     BBox2D box;
