@@ -1,10 +1,14 @@
-// Shared by the benchmark programs that print a summary after the runs.
+// Shared by the benchmark programs: the reporter of those that print a summary
+// after the runs, and the loops of those that cycle through a set of queries.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -59,5 +63,47 @@ class TimeCollector : public benchmark::BenchmarkReporter {
   bool ran_ = false;
   std::map<std::string, double> times_;
 };
+
+// The draws of the segment queries of the 2D and 3D benchmarks: a
+// coordinate in [-1, 1], a length from 0.01 to 100, and a fraction along a
+// segment from a little before its first end to a little beyond its last.
+class SegmentDraws {
+ public:
+  double Unit() { return unit_(rng_); }
+  double Length() { return std::pow(10.0, exponent_(rng_)); }
+  double Along() { return along_(rng_); }
+
+ private:
+  std::mt19937_64 rng_{5};
+  std::uniform_real_distribution<double> unit_{-1.0, 1.0};
+  std::uniform_real_distribution<double> exponent_{-2.0, 2.0};
+  std::uniform_real_distribution<double> along_{-0.02, 1.02};
+};
+
+// One query per iteration, cycling through `n` of them: `held`(i) answers
+// query i, and the share of true answers is reported under `counter`.
+template <class Held>
+void CountHeld(benchmark::State& state, std::size_t n, Held&& held, const char* counter) {
+  std::size_t i = 0;
+  std::size_t count = 0;
+  for (auto _ : state) {
+    count += held(i++ % n) ? 1 : 0;
+    benchmark::DoNotOptimize(count);
+  }
+  state.counters[counter] = static_cast<double>(count) / static_cast<double>(state.iterations());
+}
+
+// One query per iteration, cycling through `n` of them: the finite values of
+// `value`(i) are summed, so that none is optimised away.
+template <class Value>
+void SumFinite(benchmark::State& state, std::size_t n, Value&& value) {
+  std::size_t i = 0;
+  double sum = 0.0;
+  for (auto _ : state) {
+    const double x = value(i++ % n);
+    sum += std::isfinite(x) ? x : 0.0;
+    benchmark::DoNotOptimize(sum);
+  }
+}
 
 }  // namespace kelvra::bench

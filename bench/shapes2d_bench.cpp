@@ -8,10 +8,15 @@
 //   regular - radius 1,000,000 (large enough that no vertex is collinear
 //             within the tolerance): convex, two edges on the sweep line.
 // Contains takes one query point per call, cycling through 256 uniform points
-// of the bounding square; IsSimple sweeps the closed outer ring.
+// of the bounding square (ContainsFar: the same points moved three radii
+// away, which the box rejects); IsSimple sweeps the closed outer ring.
 // Polyline2D::DistanceTo on open chains of 1,000 and 100,000 points that walk
 // to the right in steps of 0.5 to 1.5 with random ups and downs, one query
-// per call cycling through 256 points scattered along the chain. Prints
+// per call cycling through 256 points scattered along the chain; Contains on
+// the chain of 1,000 points, cycling through 256 points on its segments,
+// near their ends and off them. LineSegment2D::Location and Contains, one
+// query per call cycling through 256 segments of lengths 0.01 to 100 and a
+// point on, beyond or beside each. Prints
 // IsSimple's growth from 10,000 to 100,000 vertices (n log n would give about
 // 12.5; the goal is at most 15).
 #include <benchmark/benchmark.h>
@@ -22,14 +27,17 @@
 #include <numbers>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench_support.h"
+#include "kelvra/line_segment2d.h"
 #include "kelvra/polygon2d.h"
 #include "kelvra/polyline2d.h"
 
 namespace {
 
+using kelvra::LineSegment2D;
 using kelvra::Point2D;
 using kelvra::Polygon2D;
 using kelvra::Polyline2D;
@@ -63,19 +71,15 @@ const Polygon2D& polygon(const Set& set, int n) {
   return it->second;
 }
 
-void contains(benchmark::State& state, const Set& set) {
+void contains(benchmark::State& state, const Set& set, bool far) {
   const Polygon2D& shape = polygon(set, static_cast<int>(state.range(0)));
   std::mt19937_64 rng(42);
   std::uniform_real_distribution<double> coordinate(-set.max_radius, set.max_radius);
+  const double away = far ? 3 * set.max_radius : 0.0;
   std::vector<Point2D> points;
-  for (int i = 0; i < 256; ++i) points.push_back({coordinate(rng), coordinate(rng)});
-  std::size_t i = 0;
-  std::size_t inside = 0;
-  for (auto _ : state) {
-    inside += shape.Contains(points[i++ % points.size()]) ? 1 : 0;
-    benchmark::DoNotOptimize(inside);
-  }
-  state.counters["inside"] = static_cast<double>(inside) / static_cast<double>(state.iterations());
+  for (int i = 0; i < 256; ++i) points.push_back({coordinate(rng) + away, coordinate(rng)});
+  kelvra::bench::CountHeld(
+      state, points.size(), [&](std::size_t i) { return shape.Contains(points[i]); }, "inside");
   state.counters["vertices"] = static_cast<double>(shape.Size());
 }
 
@@ -133,6 +137,61 @@ void distance_to(benchmark::State& state) {
   state.counters["points"] = static_cast<double>(chain.Size());
 }
 
+// A point near segment i of the chain: on it, a little beyond an end, or a
+// little beside it.
+Point2D near_chain(const Polyline2D& chain, std::mt19937_64& rng) {
+  std::uniform_int_distribution<int> segment(0, chain.Size() - 2);
+  std::uniform_real_distribution<double> along(-0.01, 1.01);
+  std::uniform_real_distribution<double> off(-0.002, 0.002);
+  const int i = segment(rng);
+  const Point2D a = chain[static_cast<unsigned long>(i)];
+  const Point2D b = chain[static_cast<unsigned long>(i + 1)];
+  const double t = along(rng);
+  return {a.x() + t * (b.x() - a.x()), a.y() + t * (b.y() - a.y()) + off(rng)};
+}
+
+void chain_contains(benchmark::State& state) {
+  const Polyline2D chain = walk(static_cast<int>(state.range(0)));
+  std::mt19937_64 rng(42);
+  std::vector<Point2D> points;
+  for (int i = 0; i < 256; ++i) points.push_back(near_chain(chain, rng));
+  kelvra::bench::CountHeld(
+      state, points.size(), [&](std::size_t i) { return chain.Contains(points[i]); }, "held");
+}
+
+// Segments of lengths 0.01 to 100, each with a point on it, beyond an end or
+// beside it.
+std::vector<std::pair<LineSegment2D, Point2D>> segment_queries() {
+  kelvra::bench::SegmentDraws draw;
+  std::vector<std::pair<LineSegment2D, Point2D>> queries;
+  for (int i = 0; i < 256; ++i) {
+    const Point2D a(100 * draw.Unit(), 100 * draw.Unit());
+    const double length = draw.Length();
+    const double angle = std::numbers::pi * draw.Unit();
+    const Point2D b(a.x() + length * std::cos(angle), a.y() + length * std::sin(angle));
+    const double t = draw.Along();
+    const double beside = i % 4 == 0 ? 0.01 : 0.0;
+    const Point2D p(a.x() + t * (b.x() - a.x()) - beside * std::sin(angle),
+                    a.y() + t * (b.y() - a.y()) + beside * std::cos(angle));
+    queries.emplace_back(LineSegment2D::Make(a, b), p);
+  }
+  return queries;
+}
+
+void segment_location(benchmark::State& state) {
+  const auto queries = segment_queries();
+  kelvra::bench::SumFinite(state, queries.size(), [&](std::size_t i) {
+    return queries[i].first.Location(queries[i].second);
+  });
+}
+
+void segment_contains(benchmark::State& state) {
+  const auto queries = segment_queries();
+  kelvra::bench::CountHeld(
+      state, queries.size(),
+      [&](std::size_t i) { return queries[i].first.Contains(queries[i].second); }, "held");
+}
+
 std::string name(const char* what, const Set& set) {
   return std::string("Polygon2D_") + what + "/" + set.name;
 }
@@ -148,7 +207,10 @@ int main(int argc, char** argv) {
       benchmark::RegisterBenchmark(name("Centroid", set).c_str(), centroid, set)
           ->Arg(n)
           ->Unit(benchmark::kMicrosecond);
-      benchmark::RegisterBenchmark(name("Contains", set).c_str(), contains, set)
+      benchmark::RegisterBenchmark(name("Contains", set).c_str(), contains, set, false)
+          ->Arg(n)
+          ->Unit(benchmark::kMicrosecond);
+      benchmark::RegisterBenchmark(name("ContainsFar", set).c_str(), contains, set, true)
           ->Arg(n)
           ->Unit(benchmark::kMicrosecond);
     }
@@ -163,6 +225,11 @@ int main(int argc, char** argv) {
       ->Arg(1'000)
       ->Arg(100'000)
       ->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("Polyline2D_Contains", chain_contains)
+      ->Arg(1'000)
+      ->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("LineSegment2D_Location", segment_location);
+  benchmark::RegisterBenchmark("LineSegment2D_Contains", segment_contains);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   kelvra::bench::TimeCollector collector;

@@ -8,20 +8,25 @@
 // is a unit vector, and planes by a normal of another length), and of the
 // cut of a triangle by a plane (near the origin and near 1e6). Area,
 // Contains and IsOnBoundary also run at a precision other than Make's, where
-// nothing Make measured is reused.
+// nothing Make measured is reused. LineSegment3D::Location and Contains, and
+// Polyline3D::Contains, on segments of lengths 0.01 to 100 and a chain of
+// 1,000 points, at points on them, near their ends and off them.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <random>
+#include <utility>
 #include <vector>
 
+#include "bench_support.h"
 #include "kelvra/constants.h"
 #include "kelvra/line3d.h"
 #include "kelvra/line_segment3d.h"
 #include "kelvra/plane.h"
 #include "kelvra/polygon3d.h"
+#include "kelvra/polyline3d.h"
 #include "kelvra/ray3d.h"
 #include "kelvra/triangle3d.h"
 
@@ -32,6 +37,7 @@ using kelvra::LineSegment3D;
 using kelvra::Plane;
 using kelvra::Point3D;
 using kelvra::Polygon3D;
+using kelvra::Polyline3D;
 using kelvra::Ray3D;
 using kelvra::Triangle3D;
 using kelvra::Vector3D;
@@ -180,6 +186,62 @@ BENCHMARK(BM_Polygon3DMake)->Arg(64)->Arg(1000)->Arg(100000)->Unit(benchmark::kM
 
 void BM_Polygon3DMakeHoled(benchmark::State& state) { Make(state, true); }
 BENCHMARK(BM_Polygon3DMakeHoled)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// Segments of lengths 0.01 to 100 in random directions, each with a point on
+// it, beyond an end or beside it.
+std::vector<std::pair<LineSegment3D, Point3D>> SegmentQueries() {
+  kelvra::bench::SegmentDraws draw;
+  std::vector<std::pair<LineSegment3D, Point3D>> queries;
+  for (int i = 0; i < 256; ++i) {
+    const Point3D a(100 * draw.Unit(), 100 * draw.Unit(), 100 * draw.Unit());
+    const Vector3D d = Vector3D(draw.Unit(), draw.Unit(), draw.Unit()).Normalize();
+    const Point3D b = a + d * draw.Length();
+    const Vector3D beside =
+        i % 4 == 0 ? d.Cross(Vector3D(0, 0, 1)).Normalize() * 0.01 : Vector3D(0, 0, 0);
+    queries.emplace_back(LineSegment3D::Make(a, b), a + (b - a) * draw.Along() + beside);
+  }
+  return queries;
+}
+
+void BM_LineSegment3DLocation(benchmark::State& state) {
+  const auto queries = SegmentQueries();
+  kelvra::bench::SumFinite(state, queries.size(), [&](std::size_t i) {
+    return queries[i].first.Location(queries[i].second);
+  });
+}
+BENCHMARK(BM_LineSegment3DLocation);
+
+void BM_LineSegment3DContains(benchmark::State& state) {
+  const auto queries = SegmentQueries();
+  kelvra::bench::CountHeld(
+      state, queries.size(),
+      [&](std::size_t i) { return queries[i].first.Contains(queries[i].second); }, "held");
+}
+BENCHMARK(BM_LineSegment3DContains);
+
+// A chain that walks along x in steps of 0.5 to 1.5, rising and falling in
+// y and z; queried on its segments, near their ends and off them.
+void BM_Polyline3DContains(benchmark::State& state) {
+  std::mt19937_64 rng(9);
+  std::uniform_real_distribution<double> step(0.5, 1.5);
+  std::uniform_real_distribution<double> rise(-1.0, 1.0);
+  std::vector<Point3D> points{Point3D(0, 0, 0)};
+  for (int i = 1; i < state.range(0); ++i) {
+    points.push_back(points.back() + Vector3D(step(rng), rise(rng), rise(rng)));
+  }
+  const Polyline3D chain = Polyline3D::Make(points);
+  std::uniform_int_distribution<int> segment(0, chain.Size() - 2);
+  std::uniform_real_distribution<double> along(-0.01, 1.01);
+  std::uniform_real_distribution<double> off(-0.002, 0.002);
+  std::vector<Point3D> queries;
+  for (int k = 0; k < 256; ++k) {
+    const auto j = static_cast<unsigned long>(segment(rng));
+    queries.push_back(chain[j] + (chain[j + 1] - chain[j]) * along(rng) + Vector3D(0, off(rng), 0));
+  }
+  kelvra::bench::CountHeld(
+      state, queries.size(), [&](std::size_t i) { return chain.Contains(queries[i]); }, "held");
+}
+BENCHMARK(BM_Polyline3DContains)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 struct Pair {
   Triangle3D a;

@@ -55,7 +55,7 @@ bool LineSegment2D::IsLeft(const Point2D& p) const {
 }
 
 bool LineSegment2D::Contains(const Point2D& p) const {
-  return linear_twins::fraction_within(Location(p));
+  return linear_twins::segment_holds(first_, last_, Location(p), p);
 }
 
 // sc is the fraction along the segment.

@@ -43,7 +43,7 @@ Point3D LineSegment3D::Interpolate(double t) const {
 LineSegment3D LineSegment3D::Flip() const { return {last_, first_}; }
 
 bool LineSegment3D::Contains(const Point3D& p) const {
-  return linear_twins::fraction_within(Location(p));
+  return linear_twins::segment_holds(first_, last_, Location(p), p);
 }
 
 bool LineSegment3D::Intersects(const Line3D& line) const { return Intersection(line).has_value(); }

@@ -42,18 +42,38 @@ P project_onto_segment(const P& first, const P& last, const P& p) {
 
 // A distance ratio, not a projection parameter: a point off the line by less
 // than the tolerance gets the ratio of its true distance from `first`; a point
-// off the line gives +infinity.
+// off the line gives +infinity. The sign is that of the dot product itself:
+// the product scales with the length, so on a segment shorter than 1 a point
+// well before `first` has one within the tolerance of 0, and taking that as
+// "not before" put such points after `first`, inside the segment.
 template <class P, class Line>
 double location_on_segment(const P& first, const P& last, const Line& line, const P& p) {
   if (!line.Contains(p)) return std::numeric_limits<double>::infinity();
   const auto offset = p - first;
-  return sign(offset.Dot(last - first)) * offset.Length() / (last - first).Length();
+  const double before = offset.Dot(last - first) < 0.0 ? -1.0 : 1.0;
+  return before * offset.Length() / (last - first).Length();
 }
 
-// The tolerance applies to the fraction, not to a length.
-inline bool fraction_within(double fraction) {
+// The location (of p) within [0, 1] up to the tolerance, which applies to the
+// fraction, so the slack along a segment is the tolerance times its length;
+// or p equal to an end point within the tolerance, as point equality says. On
+// a segment shorter than 1 the fraction's slack is shorter than the
+// tolerance, and without the second test a point that equals `last` would
+// lie off the segment.
+template <class P>
+bool segment_holds(const P& first, const P& last, double location, const P& p) {
   const double eps = DOUBLE_EPSILON;
-  return compare(fraction, 0.0, eps) != -1 && compare(fraction, 1.0, eps) != 1;
+  if (compare(location, 0.0, eps) != -1 && compare(location, 1.0, eps) != 1) return true;
+  // P::AlmostEquals, inline: most segments that a polyline or a ring tries
+  // hold nothing, and come here.
+  const auto equal = [eps](const P& a, const P& b) {
+    const auto near = [eps](double u, double v) { return eps >= std::fabs(u - v); };
+    if constexpr (requires { a.z(); }) {
+      if (!near(a.z(), b.z())) return false;
+    }
+    return near(a.x(), b.x()) && near(a.y(), b.y());
+  };
+  return equal(p, first) || equal(p, last);
 }
 
 template <class P>

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <numbers>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -32,20 +33,23 @@ struct Winding {
 };
 
 // Edge v -> u's part of the two winding numbers of a ring about p (see
-// walk_ring), `side` being compare of the edge's cross product with 0.
-void count_edge(const Point2D& v, const Point2D& u, const Point2D& p, std::int8_t side, double eps,
-                Winding& w) {
+// walk_ring), `side` being compare of the edge's cross product with 0 and
+// `strict` the sign of that product itself.
+void count_edge(const Point2D& v, const Point2D& u, const Point2D& p, std::int8_t side,
+                std::int8_t strict, double eps, Winding& w) {
   if (compare(v.y(), p.y(), eps) != 1) {
     if (compare(u.y(), p.y(), eps) == 1 && side == 1) ++w.tolerant;
   } else if (compare(u.y(), p.y(), eps) != 1 && side == -1) {
     --w.tolerant;
   }
   if (v.y() <= p.y()) {
-    if (u.y() > p.y() && side == 1) ++w.exact;
-  } else if (u.y() <= p.y() && side == -1) {
+    if (u.y() > p.y() && strict == 1) ++w.exact;
+  } else if (u.y() <= p.y() && strict == -1) {
     --w.exact;
   }
 }
+
+std::int8_t sign_of(double x) { return static_cast<std::int8_t>((x > 0.0) - (x < 0.0)); }
 
 // One pass over the edges of a ring (vertex i to vertex (i + 1) mod n):
 // whether an edge holds p, as LineSegment2D::Make(v, u).Contains(p) answers it,
@@ -53,13 +57,17 @@ void count_edge(const Point2D& v, const Point2D& u, const Point2D& p, std::int8_
 // the ring about p.
 //
 // The winding number is counted twice: once with the heights compared within
-// the tolerance, and once with them compared exactly; the side is tested
-// within the tolerance in both. The tolerant count takes a vertex within eps
-// of p's height as level with it, which in effect moves p onto that height:
-// p strictly inside just below a top edge (within eps of it, but with a cross
-// product beyond eps, so not on the boundary) then crosses no side edge and
-// counts 0. The exact count is the true winding number for every point that
-// lies off the lines of the edges it crosses.
+// the tolerance and the side tested within it, and once with both compared
+// exactly (the side by the sign of the cross product). The tolerant count
+// takes a vertex within eps of p's height as level with it, which in effect
+// moves p onto that height: p strictly inside just below a top edge (within
+// eps of it, but with a cross product beyond eps, so not on the boundary)
+// then crosses no side edge and counts 0. The exact count is the true winding
+// number up to the rounding of the cross products. A point on an edge's line
+// within the tolerance crosses it on neither side in the tolerant count; the
+// edge holds it unless it lies beyond an end, which on an edge shorter than 1
+// it can do far from the ring (the line's tolerance is eps over the length),
+// and there the exact count places it.
 //
 // The segment's line test and the winding's side test compare the same cross
 // product (twice the area of v, u, p). Most edges have ends apart beyond eps,
@@ -73,8 +81,18 @@ void count_edge(const Point2D& v, const Point2D& u, const Point2D& p, std::int8_
 // kCheckOverflow: whether a cross product may overflow (some coordinate
 // reaches kWide); inf - inf would miss p on the edge's line and count a NaN
 // side as left.
+//
+// An edge also holds a point equal to one of its ends within eps
+// (Point2D::AlmostEquals), even off its line. Such a point lies within eps of
+// that end's height, where the count finds the edge spanning it. Without the
+// count, where the edges' ends are apart, `end_cross` bounds the cross
+// product of every edge with a point equal to one of its ends (eps times the
+// longest edge's |dx| + |dy|, doubled, and at least eps), so that the edges'
+// one test serves both; where they may lie within eps, each end's height is
+// tested, the first edge that holds p answering before a later one throws.
 template <bool kCount, bool kCheckEnds, bool kCheckOverflow>
-bool walk_ring(const std::vector<Point2D>& ring, const Point2D& p, double eps, Winding& w) {
+bool walk_ring(const std::vector<Point2D>& ring, const Point2D& p, double eps, double end_cross,
+               Winding& w) {
   const std::size_t n = ring.size();
   if (n == 0) return false;
   const Point2D* const vertices = ring.data();
@@ -96,21 +114,35 @@ bool walk_ring(const std::vector<Point2D>& ring, const Point2D& p, double eps, W
     // LineSegment2D::Make's check (Point2D::AlmostEquals of the two ends).
     bool too_close = false;
     if constexpr (kCheckEnds) too_close = (eps >= std::fabs(ex)) & (eps >= std::fabs(ey));
-    const bool on_line = eps >= std::fabs(cross);
+    // On the line, or (without the count) perhaps at an end.
+    bool on_line = eps >= std::fabs(cross);
+    if constexpr (!kCount && !kCheckEnds) on_line = end_cross >= std::fabs(cross);
     // Whether the edge reaches p's height: not both ends above p beyond eps
     // (v.y - p.y > eps, which is exactly p.y - v.y < -eps) nor both below.
     bool spans = false;
     if constexpr (kCount) spans = !(((vqy < -eps) & (uqy < -eps)) | ((vqy > eps) & (uqy > eps)));
+    bool level = false;
+    if constexpr (!kCount && kCheckEnds) level = (std::fabs(vqy) <= eps) | (std::fabs(uqy) <= eps);
     bool overflow = false;
     if constexpr (kCheckOverflow) {
       overflow = !(std::fabs(cross) <= std::numeric_limits<double>::max());
     }
-    if (too_close | on_line | spans | overflow) [[unlikely]] {
+    if (too_close | on_line | spans | level | overflow) [[unlikely]] {
       if (too_close) throw too_close_error(v->ToWkt(), u.ToWkt());
       const std::int8_t side =
           overflow ? wide_range::side_of_turn(*v, u, p, eps) : compare(cross, 0.0, eps);
-      if (side == 0 && LineSegment2D(*v, u).Contains(p)) return true;
-      if (spans) count_edge(*v, u, p, side, eps, counts);
+      const auto near = [eps](double dx, double dy) {
+        return std::fabs(dx) <= eps && std::fabs(dy) <= eps;
+      };
+      const bool at_end = near(vqx, vqy) || near(uqx, uqy);
+      if ((side == 0 || at_end) && LineSegment2D(*v, u).Contains(p)) return true;
+      if (spans) {
+        std::int8_t strict = side;
+        if (side == 0) {
+          strict = overflow ? sign_of(wide_range::cross_of_turn(*v, u, p).value) : sign_of(cross);
+        }
+        count_edge(*v, u, p, side, strict, eps, counts);
+      }
     }
     v = &u;
     vqx = uqx;
@@ -123,16 +155,6 @@ bool walk_ring(const std::vector<Point2D>& ring, const Point2D& p, double eps, W
   if (edge_holds(vertices[0])) return true;
   w = counts;
   return false;
-}
-
-// Whether each edge of the ring has its ends apart beyond eps (what
-// LineSegment2D::Make requires of them).
-bool edges_apart(const std::vector<Point2D>& ring, double eps) {
-  const std::size_t n = ring.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    if (ring[i].AlmostEquals(ring[i + 1 == n ? 0 : i + 1], eps)) return false;
-  }
-  return true;
 }
 
 wide_range::Wide wide_area(const std::vector<Point2D>& ring) {
@@ -155,28 +177,119 @@ bool reaches_wide(const std::vector<Point2D>& outer,
   return wide(outer) || std::any_of(holes.begin(), holes.end(), wide);
 }
 
+// One pass over the edges of the closed rings, for the point tests: whether
+// every edge has its ends apart beyond eps (what LineSegment2D::Make
+// requires), the vertices' box and how far beyond it an edge may hold a
+// point (LineSegment2D::Contains).
+//
+// An edge of length L holds the points whose fraction along it lies within
+// eps of [0, 1] and whose cross product with it (L times their distance from
+// its line) lies within eps: up to eps * L beyond its ends and
+// min(eps / L, (1 + eps) * L) across it, the most (about the square root of
+// eps) at a length near that; and the points within eps of its ends. With
+// a = |dx| + |dy| (L <= a <= L * sqrt 2) the part across is at most
+// min(sqrt 2 * eps / a, (1 + eps) * a), which rises up to the knee and falls
+// beyond it, so the edges nearest the knee on either side bound it.
+struct EdgeSurvey {
+  bool apart = true;
+  double longest = 0.0;
+  double below_knee = 0.0;
+  double above_knee = std::numeric_limits<double>::infinity();
+  // The box of the holes' vertices whose coordinates are numbers (an edge
+  // with a NaN end holds only points equal to its other end); an infinite
+  // coordinate makes the margin infinite.
+  shape_twins::Bounds<Point2D> holes{
+      {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()},
+      {-std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()}};
+
+  // The margin, doubled and with a share of the longest edge against
+  // rounding; it also bounds a held point's distance from its edge.
+  double Margin(double eps) const {
+    const double across =
+        std::max((1.0 + eps) * below_knee, std::numbers::sqrt2 * eps / above_knee);
+    return 2.0 * (eps * longest + across + eps) + 0x1p-40 * longest;
+  }
+
+  // A bound on the cross product of an edge with a point equal to one of
+  // its ends (|dx * qy - dy * qx| <= eps * (|dx| + |dy|)), doubled against
+  // rounding, and at least eps; +infinity where an edge overflows.
+  double EndCross(double eps) const { return 2.0 * eps * std::max(1.0, longest); }
+
+  // The box within which every point that an edge holds lies: `box` (the
+  // polygon's, whose bounds lie within eps inside the outer ring's extremes)
+  // widened by the margin and eps, joined with the holes' box widened by
+  // the margin.
+  BBox2D Reach(const BBox2D& box, double margin, double eps) const {
+    using Bounds = shape_twins::Bounds<Point2D>;
+    const Bounds outer{{box.min().x(), box.min().y()}, {box.max().x(), box.max().y()}};
+    const Bounds b =
+        shape_twins::widened_by(shape_twins::widened_by(outer, outer, margin + eps), holes, margin);
+    return {shape_twins::point_from<Point2D>(b.min), shape_twins::point_from<Point2D>(b.max)};
+  }
+};
+
+EdgeSurvey survey_edges(const std::vector<Point2D>& outer,
+                        const std::vector<std::vector<Point2D>>& holes, double eps) {
+  const double knee = std::sqrt(std::numbers::sqrt2 * eps / (1.0 + eps));
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  EdgeSurvey s;
+  bool close = false;
+  const auto take = [&](const std::vector<Point2D>& ring) {
+    const std::size_t n = ring.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      const Point2D& v = ring[i];
+      const Point2D& u = ring[i + 1 == n ? 0 : i + 1];
+      const double dx = std::fabs(u.x() - v.x());
+      const double dy = std::fabs(u.y() - v.y());
+      // Point2D::AlmostEquals of the two ends.
+      close |= (eps >= dx) & (eps >= dy);
+      const double a = dx + dy;
+      if (a > s.longest) s.longest = a;
+      const bool below = a <= knee;
+      s.below_knee = std::max(s.below_knee, below ? a : 0.0);
+      s.above_knee = std::min(s.above_knee, below ? kInf : a);
+    }
+  };
+  take(outer);
+  for (const auto& hole : holes) {
+    take(hole);
+    for (const Point2D& v : hole) {
+      auto& [lo, hi] = s.holes;
+      if (v.x() < lo[0]) lo[0] = v.x();
+      if (v.y() < lo[1]) lo[1] = v.y();
+      if (v.x() > hi[0]) hi[0] = v.x();
+      if (v.y() > hi[1]) hi[1] = v.y();
+    }
+  }
+  s.apart = !close;
+  return s;
+}
+
 // Walks the outer ring, then each hole, until one holds p.
 template <bool kCount, bool kCheckEnds, bool kCheckOverflow>
 bool walk_rings(const std::vector<Point2D>& outer, const std::vector<std::vector<Point2D>>& holes,
-                const Point2D& p, Winding& w) {
+                const Point2D& p, double end_cross, Winding& w) {
   const double eps = DOUBLE_EPSILON;
-  if (walk_ring<kCount, kCheckEnds, kCheckOverflow>(outer, p, eps, w)) return true;
+  if (walk_ring<kCount, kCheckEnds, kCheckOverflow>(outer, p, eps, end_cross, w)) return true;
   for (const auto& hole : holes) {
-    if (walk_ring<kCount, kCheckEnds, kCheckOverflow>(hole, p, eps, w)) return true;
+    if (walk_ring<kCount, kCheckEnds, kCheckOverflow>(hole, p, eps, end_cross, w)) return true;
   }
   return false;
 }
 
-// walk_rings with the checks that the rings and p need.
-template <bool kCount>
+// walk_rings with the checks that the rings and p need: the edges' ends are
+// known apart where Make measured them so, which also gave `end_cross`.
+template <bool kCount, class Measured>
 bool walk_rings(const std::vector<Point2D>& outer, const std::vector<std::vector<Point2D>>& holes,
-                const Point2D& p, bool ends_apart, bool wide, Winding& w) {
+                const Point2D& p, const Measured* measured, bool wide, Winding& w) {
+  const bool ends_apart = measured && measured->edges_apart;
+  const double end_cross = measured ? measured->end_cross : 0.0;
   if (wide || reaches_wide(p)) {
-    return ends_apart ? walk_rings<kCount, false, true>(outer, holes, p, w)
-                      : walk_rings<kCount, true, true>(outer, holes, p, w);
+    return ends_apart ? walk_rings<kCount, false, true>(outer, holes, p, end_cross, w)
+                      : walk_rings<kCount, true, true>(outer, holes, p, end_cross, w);
   }
-  return ends_apart ? walk_rings<kCount, false, false>(outer, holes, p, w)
-                    : walk_rings<kCount, true, false>(outer, holes, p, w);
+  return ends_apart ? walk_rings<kCount, false, false>(outer, holes, p, end_cross, w)
+                    : walk_rings<kCount, true, false>(outer, holes, p, end_cross, w);
 }
 
 }  // namespace
@@ -195,9 +308,11 @@ Polygon2D::Polygon2D(std::vector<Point2D>&& outer, double perimeter,
       perimeter_(perimeter),
       wide_(reaches_wide(outer_, holes_)) {
   const double eps = DOUBLE_EPSILON;
-  bool apart = edges_apart(outer_, eps);
-  for (const auto& hole : holes_) apart = apart && edges_apart(hole, eps);
-  measured_ = detail::MeasuredAt<Measured>(Measured{area, BBox2D(*this), apart});
+  const EdgeSurvey edges = survey_edges(outer_, holes_, eps);
+  const BBox2D box(*this);
+  const double margin = edges.Margin(eps);
+  measured_ = detail::MeasuredAt<Measured>(
+      Measured{area, box, edges.Reach(box, margin, eps), margin, edges.EndCross(eps), edges.apart});
 }
 
 // are_ccw and are_cw are this comparison of the ring's signed area; Make keeps
@@ -272,18 +387,39 @@ bool Polygon2D::IsSimple() const {
 bool Polygon2D::IsOnBoundary(const Point2D& p) const {
   const Measured* measured = measured_.Here();
   Winding unused;
-  return walk_rings<false>(outer_, holes_, p, measured && measured->edges_apart, wide_, unused);
+  return walk_rings<false>(outer_, holes_, p, measured, wide_, unused);
+}
+
+double Polygon2D::BoundaryMargin() const {
+  if (const Measured* measured = measured_.Here()) return measured->margin;
+  const double eps = DOUBLE_EPSILON;
+  return survey_edges(outer_, holes_, eps).Margin(eps);
 }
 
 // A point that the tolerant count places outside is still inside when the
 // exact count places it inside: points strictly inside are always contained,
 // and points within eps outside keep the tolerant answer.
+//
+// The box measures the tolerance as a distance, while an edge holds points
+// farther out than that (its tolerance applies to a cross product and to a
+// fraction of its length): outside the box a point is contained where the
+// boundary holds it, and the box of the boundary's reach rejects far points
+// at once.
 bool Polygon2D::Contains(const Point2D& p) const {
   const Measured* measured = measured_.Here();
-  if (!(measured ? measured->box.Contains(p) : BBox2D(*this).Contains(p))) return false;
+  // Far points: one box test.
+  if (measured && !measured->reach.Contains(p)) return false;
+  const auto in_reach = [&](const BBox2D& box) {
+    const double eps = DOUBLE_EPSILON;
+    const EdgeSurvey edges = survey_edges(outer_, holes_, eps);
+    return edges.Reach(box, edges.Margin(eps), eps).Contains(p);
+  };
+  if (const std::optional<bool> decided = shape_twins::decided_by_boxes(
+          measured, [&] { return BBox2D(*this); }, in_reach, p, [&] { return IsOnBoundary(p); })) {
+    return *decided;
+  }
   Winding total;
-  const bool on_boundary =
-      walk_rings<true>(outer_, holes_, p, measured && measured->edges_apart, wide_, total);
+  const bool on_boundary = walk_rings<true>(outer_, holes_, p, measured, wide_, total);
   return on_boundary || total.tolerant != 0 || total.exact != 0;
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <new>
+#include <numbers>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -265,6 +266,98 @@ bool crosses_itself(const Ring& ring, Axis dropped) {
   return has_intersections(edges);
 }
 
+// The fitted plane about which a polygon's band lies, and the band's
+// half-width.
+struct BandReach {
+  plane_fit::FittedPlane fitted;
+  double reach;
+};
+
+// One pass over the vertices of all rings: their box (of the vertices whose
+// coordinates are numbers; an edge with a NaN end holds only points near its
+// other end), their largest distances from the plane and from the band's
+// fitted plane, and their largest coordinate magnitude, with the plane's
+// origin's.
+struct VertexSurvey {
+  shape_twins::Bounds<Point3D> extremes;
+  double off = 0.0;
+  double off_fitted = 0.0;
+  double scale = 0.0;
+};
+
+VertexSurvey survey_vertices(const Plane& plane, const Ring& outer, const std::vector<Ring>& holes,
+                             const std::optional<BandReach>& band) {
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  VertexSurvey s{{{kInf, kInf, kInf}, {-kInf, -kInf, -kInf}}};
+  const double normal_length = plane.normal().Length();
+  const Point3D& o = plane.origin();
+  s.scale = std::max({std::fabs(o.x()), std::fabs(o.y()), std::fabs(o.z())});
+  const auto take = [&](const Ring& ring) {
+    for (const Point3D& v : ring) {
+      const shape_twins::Coords<Point3D> c = shape_twins::coords_of(v);
+      for (std::size_t k = 0; k < 3; ++k) {
+        if (c[k] < s.extremes.min[k]) s.extremes.min[k] = c[k];
+        if (c[k] > s.extremes.max[k]) s.extremes.max[k] = c[k];
+        s.scale = std::max(s.scale, std::fabs(c[k]));
+      }
+      s.off = std::max(s.off, plane.DistanceTo(v) / normal_length);
+      if (band) s.off_fitted = std::max(s.off_fitted, plane_fit::distance(band->fitted, v));
+    }
+  };
+  take(outer);
+  for (const Ring& hole : holes) take(hole);
+  return s;
+}
+
+// How far beyond the box of all vertices the boundary test (in the plane, and
+// on an edge of the flattened rings) may take a point, on any axis. Such a
+// point p lies within `flat_margin` in the plane of a point of a flattened
+// edge, whose edge in space lies within `off` (the vertices' largest distance
+// from the plane) of it, and p lies off the plane by at most the plane
+// test's reach: eps over the normal's length, or with a band, the band's
+// tilt against the plane taken into account. Doubled, with a share of the
+// largest coordinate, against rounding (the projection into the plane rounds
+// at the coordinates' scale); +infinity for a band tilted 60 degrees or more.
+double boundary_margin(const Plane& plane, const VertexSurvey& s,
+                       const std::optional<BandReach>& band, double flat_margin) {
+  const double eps = DOUBLE_EPSILON;
+  const double normal_length = plane.normal().Length();
+  double across = eps / normal_length;
+  if (band) {
+    // p and the edge's point lie within the band's reach and off_fitted of
+    // the fitted plane; along the plane's normal that is at most 1 / cos of
+    // the tilt as far, plus what the flat distance adds at the tilt.
+    const double cos = std::fabs(plane.normal().Dot(band->fitted.normal)) / normal_length;
+    if (!(cos >= 0.5)) return std::numeric_limits<double>::infinity();
+    const double sin = std::sqrt(std::max(0.0, 1.0 - cos * cos));
+    across = s.off + (band->reach + s.off_fitted + flat_margin * sin) / cos;
+  }
+  return 2.0 * (flat_margin + s.off + across) + 0x1p-40 * s.scale;
+}
+
+// The margin of Polygon2D::BoundaryMargin for any flattened rings of vertices
+// within these extremes, where those rings are not at hand: an edge of them
+// is no longer than the extremes' span, and the part across an edge is at
+// most about the square root of eps (see Polygon2D).
+double flat_margin_within(const shape_twins::Bounds<Point3D>& extremes, double eps) {
+  double span = 0.0;
+  for (std::size_t k = 0; k < 3; ++k) span += std::max(0.0, extremes.max[k] - extremes.min[k]);
+  const double chord = std::numbers::sqrt2 * span;
+  const double across = std::sqrt(std::numbers::sqrt2 * eps * (1.0 + eps));
+  return 2.0 * (eps * chord + across + eps) + 0x1p-40 * chord;
+}
+
+// `box` joined with the vertices' box widened by `margin`.
+BBox3D boundary_box(const BBox3D& box, const shape_twins::Bounds<Point3D>& extremes,
+                    double margin) {
+  using Bounds = shape_twins::Bounds<Point3D>;
+  const Point3D lo = box.min();
+  const Point3D hi = box.max();
+  const Bounds b = shape_twins::widened_by(
+      Bounds{{lo.x(), lo.y(), lo.z()}, {hi.x(), hi.y(), hi.z()}}, extremes, margin);
+  return {shape_twins::point_from<Point3D>(b.min), shape_twins::point_from<Point3D>(b.max)};
+}
+
 }  // namespace
 
 Polygon3D::Polygon3D(const Ring& outer, const Plane& plane, double perimeter)
@@ -315,8 +408,19 @@ Polygon3D::Polygon3D(Ring&& outer, const Plane& plane, std::optional<double> are
     const Vector3D reach(band->reach, band->reach, band->reach);
     box = BBox3D(box.min() - reach, box.max() + reach);
   }
-  measured_ = detail::MeasuredAt<Measured>(
-      Measured{area, box, unless_refused([&] { return flattened(plane_, outer_, holes_); }), band});
+  std::optional<Polygon2D> flat = unless_refused([&] { return flattened(plane_, outer_, holes_); });
+  // Without the flattened rings the boundary test throws: no point is taken
+  // beyond the box.
+  BBox3D reach = box;
+  if (flat) {
+    std::optional<BandReach> band_reach;
+    if (band) band_reach = BandReach{{band->anchor, band->centre, band->normal, 0.0}, band->reach};
+    const VertexSurvey vertices = survey_vertices(plane_, outer_, holes_, band_reach);
+    reach = boundary_box(box, vertices.extremes,
+                         boundary_margin(plane_, vertices, band_reach, flat->BoundaryMargin()));
+  }
+  measured_ =
+      detail::MeasuredAt<Measured>(Measured{area, box, reach, std::move(flat), std::move(band)});
 }
 
 Polygon3D Polygon3D::Make(const Ring& points) {
@@ -425,9 +529,27 @@ bool Polygon3D::IsOnBoundary(const Point3D& p) const {
   return flattened(plane_, outer_, holes_).IsOnBoundary(plane_.ProjectInto(p));
 }
 
+// As in Polygon2D::Contains, the box measures the tolerance as a distance,
+// and the boundary test takes points beyond it: outside the box a point is
+// contained where that test holds it, and the box of its reach rejects far
+// points at once.
 bool Polygon3D::Contains(const Point3D& p) const {
   const Measured* measured = measured_.Here();
-  if (!(measured ? measured->box.Contains(p) : BBox3D(*this).Contains(p))) return false;
+  // Far points: one box test.
+  if (measured && !measured->reach.Contains(p)) return false;
+  // Without measures: the plane test first, which rejects most points off
+  // the box before the vertices are surveyed.
+  const auto in_reach = [&](const BBox3D& box) {
+    if (!plane_.Contains(p)) return false;
+    const VertexSurvey vertices = survey_vertices(plane_, outer_, holes_, std::nullopt);
+    const double margin = boundary_margin(plane_, vertices, std::nullopt,
+                                          flat_margin_within(vertices.extremes, DOUBLE_EPSILON));
+    return boundary_box(box, vertices.extremes, margin).Contains(p);
+  };
+  if (const std::optional<bool> decided = shape_twins::decided_by_boxes(
+          measured, [&] { return BBox3D(*this); }, in_reach, p, [&] { return IsOnBoundary(p); })) {
+    return *decided;
+  }
   if (!InPlane(measured, p)) return false;
   if (measured && measured->flat) return measured->flat->Contains(plane_.ProjectInto(p));
   return flattened(plane_, outer_, holes_).Contains(plane_.ProjectInto(p));

@@ -172,14 +172,20 @@ bool chain_contains(const std::vector<P>& points, const P& p) {
   return false;
 }
 
-// On the first segment that holds p; +infinity off the chain.
+// On the first segment that holds p; +infinity off the chain. A segment
+// holds a point within the tolerance of an end point even off its line
+// (where its Location is +infinity): such a point lies at that end.
 template <class Segment, class P>
 double chain_location(const std::vector<P>& points, double length, const P& p) {
   if (!chain_contains<Segment>(points, p)) return std::numeric_limits<double>::infinity();
   double walked = 0.0;
   for (std::size_t i = 0; i + 1 < points.size(); ++i) {
     const Segment s = chain_segment<Segment>(points, i);
-    if (s.Contains(p)) return (walked + s.Location(p) * s.Length()) / length;
+    if (s.Contains(p)) {
+      double along = s.Location(p);
+      if (std::isinf(along)) along = p.AlmostEquals(s.First(), DOUBLE_EPSILON) ? 0.0 : 1.0;
+      return (walked + along * s.Length()) / length;
+    }
     walked += s.Length();
   }
   return walked / length;
@@ -442,6 +448,60 @@ Bounds<P> segment_bounds(const P& first, const P& last, Tie tie) {
     b.min[k] = c == 0 ? tied : (c == -1 ? f[k] : l[k]);
   }
   return b;
+}
+
+// The box `box` joined with the extremes widened by `margin` on every side;
+// without extremes, or for a NaN margin, the whole space. A NaN bound of the
+// box stays (it rejects every point, as the box did).
+template <class P>
+Bounds<P> widened_by(const Bounds<P>& box,
+                     const std::optional<std::type_identity_t<Bounds<P>>>& extremes,
+                     double margin) {
+  Bounds<P> b = box;
+  for (std::size_t k = 0; k < b.min.size(); ++k) {
+    if (!extremes || std::isnan(margin)) {
+      b.min[k] = -std::numeric_limits<double>::infinity();
+      b.max[k] = std::numeric_limits<double>::infinity();
+    } else {
+      b.min[k] = std::min(b.min[k], extremes->min[k] - margin);
+      b.max[k] = std::max(b.max[k], extremes->max[k] + margin);
+    }
+  }
+  return b;
+}
+
+// The boundary test's answer for a point that a polygon's box rejects: its
+// edges may hold points beyond the box, and a polygon contains the points of
+// its boundary. The box rejected such points before the boundary test could
+// refuse the rings (an edge whose ends lie within the tolerance, rings that
+// do not flatten), so where that test throws they stay outside.
+template <class Test>
+bool held_beyond_box(Test&& on_boundary) {
+  try {
+    return on_boundary();
+  } catch (const std::runtime_error&) {
+    return false;
+  }
+}
+
+// What the boxes of a polygon's Contains decide about p within the box of
+// the boundary's reach (outside it, the answer is false): outside the
+// polygon's box, what the boundary test holds; otherwise nothing, and the
+// full test follows. `measured` (what the factory kept at the calling
+// thread's precision, or null) holds both boxes, and the caller has tested
+// the reach's; without it `box`() builds the polygon's box, and only for a
+// point outside it `in_reach`(box) tells whether the point lies within the
+// reach.
+template <class Measured, class MakeBox, class InReach, class P, class Test>
+std::optional<bool> decided_by_boxes(const Measured* measured, MakeBox&& box, InReach&& in_reach,
+                                     const P& p, Test&& on_boundary) {
+  if (measured) {
+    if (!measured->box.Contains(p)) return held_beyond_box(on_boundary);
+    return std::nullopt;
+  }
+  const auto polygon_box = box();
+  if (polygon_box.Contains(p)) return std::nullopt;
+  return in_reach(polygon_box) && held_beyond_box(on_boundary);
 }
 
 // Inclusive within the tolerance on every bound; NaN is never inside.

@@ -102,9 +102,10 @@ def kv_segments(segments):
 # ---- rows ---------------------------------------------------------------------
 
 
-def polygon_rows(make, vertices, ring, queries_kv, queries_sh):
-    """area, make then area, and contains of every query point, for a polygon of
-    either dimension made by `make` from `vertices` (shapely's from `ring`).
+def polygon_rows(make, vertices, ring, queries_kv, queries_sh, far_kv, far_sh):
+    """area, make then area, and contains of every query point and of every far
+    point (which lies beyond the polygon's box), for a polygon of either
+    dimension made by `make` from `vertices` (shapely's from `ring`).
 
     make measures the area and keeps it, so the area row times a read of that
     kept value against shapely's computation; the make + area row times the
@@ -118,7 +119,15 @@ def polygon_rows(make, vertices, ring, queries_kv, queries_sh):
         (name % "contains" + f", {len(queries_kv)} points",
          lambda: [polygon.contains(q) for q in queries_kv],
          lambda: [polygon_sh.contains(q) for q in queries_sh]),
+        (name % "contains" + f", {len(far_kv)} far points",
+         lambda: [polygon.contains(q) for q in far_kv],
+         lambda: [polygon_sh.contains(q) for q in far_sh]),
     ]
+
+
+def far_from(queries):
+    """The query points moved 200 along x, beyond the polygons' boxes."""
+    return [(q[0] + 200,) + tuple(q[1:]) for q in queries]
 
 
 def rows(rng, queries_n):
@@ -159,10 +168,14 @@ def rows(rng, queries_n):
     queries_sh = [shapely.Point(q) for q in queries]
     qx, qy = [q[0] for q in queries], [q[1] for q in queries]
 
+    far = far_from(queries)
+    far_kv = [P(*q) for q in far]
+    far_sh = [shapely.Point(q) for q in far]
     for n in (64, 1000):
         ring = star(n, rng)
         vertices = [P(*c) for c in ring]
-        out += polygon_rows(kv.Polygon2D.make, vertices, ring, queries_kv, queries_sh)
+        out += polygon_rows(kv.Polygon2D.make, vertices, ring, queries_kv, queries_sh, far_kv,
+                            far_sh)
         polygon = kv.Polygon2D.make(vertices)
         prepared = shapely.Polygon(ring)
         shapely.prepare(prepared)
@@ -214,9 +227,13 @@ def rows_3d(rng, queries_n):
     queries = lift([(rng.uniform(0, 100), rng.uniform(0, 100)) for _ in range(queries_n)])
     queries_kv = [Q(*q) for q in queries]
     queries_sh = [shapely.Point(q) for q in queries]
+    far = far_from(queries)
+    far_kv = [Q(*q) for q in far]
+    far_sh = [shapely.Point(q) for q in far]
     for n in (64, 1000):
         ring = lift(star(n, rng))
-        out += polygon_rows(kv.Polygon3D.make, [Q(*c) for c in ring], ring, queries_kv, queries_sh)
+        out += polygon_rows(kv.Polygon3D.make, [Q(*c) for c in ring], ring, queries_kv, queries_sh,
+                            far_kv, far_sh)
 
     chain = lift(walk(1000, rng))
     polyline = kv.Polyline3D.make([Q(*c) for c in chain])

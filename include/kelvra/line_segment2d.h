@@ -42,14 +42,17 @@ class LineSegment2D {
   Point2D ProjectOnto(const Point2D& p) const;
   double DistanceTo(const Point2D& p) const;
   // Signed distance ratio |p - first| / Length of a point on the segment's
-  // line, +infinity off it. Throws as ToLine does.
+  // line, +infinity off it; negative where (p - first).(last - first) is.
+  // Throws as ToLine does.
   double Location(const Point2D& p) const;
   // The point at fraction t, clamped to the end points outside [0, 1]
   // beyond the tolerance. Never throws.
   Point2D Interpolate(double t) const;
   // Strictly left of first -> last, beyond the tolerance of the cross product.
   bool IsLeft(const Point2D& p) const;
-  // Location within [0, 1] (tolerant). Throws as ToLine does.
+  // Location within [0, 1] up to the tolerance (a slack of the tolerance
+  // times the length beyond either end), or p equal to an end point within
+  // the tolerance. Throws as ToLine does.
   bool Contains(const Point2D& p) const;
 
   // The reported point is computed on this segment. Throw as ToLine does

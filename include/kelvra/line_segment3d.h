@@ -32,12 +32,16 @@ class LineSegment3D {
   Point3D ProjectOnto(const Point3D& p) const;
   // Not rounded.
   double DistanceTo(const Point3D& p) const;
-  // Fraction along the segment: 0 at first, 1 at last, negative before first;
-  // +infinity off the segment's line.
+  // Fraction along the segment: 0 at first, 1 at last, negative before first
+  // (where (p - first).(last - first) is negative); +infinity off the
+  // segment's line.
   double Location(const Point3D& p) const;
   // Clamped to the end points outside [0, 1] beyond the tolerance.
   Point3D Interpolate(double t) const;
   LineSegment3D Flip() const;
+  // Location within [0, 1] up to the tolerance (a slack of the tolerance
+  // times the length beyond either end), or p equal to an end point within
+  // the tolerance.
   bool Contains(const Point3D& p) const;
 
   bool Intersects(const Line3D& line) const;

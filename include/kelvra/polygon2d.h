@@ -69,8 +69,11 @@ class Polygon2D {
   // On an edge of any ring (LineSegment2D::Contains); an edge whose ends are
   // within the tolerance throws LineSegment2D::Make's error.
   bool IsOnBoundary(const Point2D& p) const;
-  // Inside the outer ring and not inside a hole, boundaries included. Points
-  // within the tolerance outside may count as inside.
+  // Inside the outer ring and not inside a hole, boundaries included: true
+  // wherever IsOnBoundary is, also beyond the box (an edge shorter than 1
+  // holds points up to the tolerance over its length beside it). Points
+  // within the tolerance outside may count as inside. Outside the box,
+  // where IsOnBoundary throws, false.
   bool Contains(const Point2D& p) const;
   // Make of the hull of the outer ring; the holes play no part.
   Polygon2D ConvexHull();
@@ -97,15 +100,29 @@ class Polygon2D {
 
  private:
   // What Make measured on the cleaned rings at the precision it ran with: the
-  // total signed area, the outer ring's box and whether every edge of every
-  // ring has its ends apart beyond the tolerance. Area, IsOnBoundary and
-  // Contains reuse them while the calling thread's precision is that one and
-  // compute them afresh otherwise; the unchecked constructors store none.
+  // total signed area, the outer ring's box, the box within which the edges
+  // of all rings hold points (the boundary test's reach, which can pass the
+  // outer ring's box by more than the tolerance) with the margin by which it
+  // passes the vertices, a bound on the cross product of an edge with a
+  // point equal to one of its ends within the tolerance, and whether every
+  // edge of every ring has its ends apart beyond the tolerance. Area,
+  // IsOnBoundary and Contains reuse them while the calling thread's
+  // precision is that one and compute them afresh otherwise; the unchecked
+  // constructors store none.
   struct Measured {
     double area;
     BBox2D box;
+    BBox2D reach;
+    double margin;
+    double end_cross;
     bool edges_apart;
   };
+
+  // How far beyond the box of all vertices an edge may hold a point, also
+  // bounding that point's distance from the edge. Polygon3D, whose point
+  // tests ask the flattened polygon, bounds its own box by it.
+  friend class Polygon3D;
+  double BoundaryMargin() const;
 
   // Make's: takes the cleaned rings and their total signed area, and measures
   // the box and the edges at the calling thread's precision.

@@ -96,7 +96,9 @@ class Polygon3D {
   bool IsOnBoundary(const Point3D& p) const;
   // In the box (widened by that band's width where there is one), on the
   // plane as for IsOnBoundary, and inside the outer ring and not inside a
-  // hole in the plane's coordinates, boundaries included.
+  // hole in the plane's coordinates, boundaries included; and true wherever
+  // IsOnBoundary is, beyond the box too (outside it, false where
+  // IsOnBoundary throws).
   bool Contains(const Point3D& p) const;
   // Make of the hull of the outer ring, taken in the world plane from whose
   // axis Make saw the ring run counter-clockwise; the holes play no part.
@@ -140,9 +142,13 @@ class Polygon3D {
     Vector3D normal;
     double reach;
   };
+  // `reach` is the box within which the boundary test may hold a point:
+  // `box` joined with the vertices' box widened by the reach of the
+  // flattened edges and of the plane test.
   struct Measured {
     std::optional<double> area;
     BBox3D box;
+    BBox3D reach;
     std::optional<Polygon2D> flat;
     std::optional<Band> band;
   };

@@ -58,7 +58,8 @@ class Polyline2D {
   // "pct must be in [0, 1]" beyond the tolerance of that range.
   Point2D Interpolate(double pct) const;
   // The fraction of the length at which p lies (on the first segment that
-  // contains it); +infinity off the chain.
+  // contains it, at its end for a point equal to that end off its line);
+  // +infinity off the chain.
   double Location(const Point2D& p) const;
   bool Contains(const Point2D& p) const;
 

@@ -71,7 +71,8 @@ class Polyline3D {
   // the tolerance of that range.
   Point3D Interpolate(double pct) const;
   // The fraction of the length at which p lies (on the first segment that
-  // contains it); +infinity off the chain.
+  // contains it, at its end for a point equal to that end off its line);
+  // +infinity off the chain.
   double Location(const Point3D& p) const;
   bool Contains(const Point3D& p) const;
 

@@ -47,6 +47,45 @@ TEST(LineSegment2D, LocationAndContainment) {
   EXPECT_EQ(kTen.Length(), 10);
 }
 
+// The sign of a location is that of the dot product (p - first).(last -
+// first) itself: compared with the tolerance, as it once was, the product
+// (which scales with the length) put points well before the first end of a
+// segment shorter than 1 after it, and inside. A point equal to an end point
+// within the tolerance is held, though on a short segment it lies beyond the
+// fraction's slack, and on a long one off the line's cross-product test.
+TEST(LineSegment2D, SignBeforeFirstAndEndPoints) {
+  struct Case {
+    int precision;
+    LineSegment2D segment;
+    Point2D p;
+    double location;
+    bool contains;
+  };
+  const Case cases[] = {
+      // 100 tolerances before first; the product is -1e-9, within eps.
+      {9, S(0, 0, 0.01, 0), {-1e-7, 0}, -1e-5, false},
+      {3, S(0, 0, 0.01, 0), {-0.01, 0}, -1, false},
+      // Equal to first within eps: held, at fraction -0.05.
+      {3, S(0, 0, 0.01, 0), {-0.0005, 0}, -0.05, true},
+      // 0.0004 beyond last is fraction 1.0011 of a segment 0.358 long.
+      {3, S(0, 0, 0.358, 0), {0.3584, 0}, 0.3584 / 0.358, true},
+      {3, S(0, 0, 0.358, 0), {0.3595, 0}, 0.3595 / 0.358, false},
+      // The slack along a long segment stays the tolerance times its length.
+      {3, S(0, 0, 10000, 0), {10009, 0}, 1.0009, true},
+      {3, S(0, 0, 10000, 0), {10011, 0}, 1.0011, false},
+      // Cross product 0.008 with a segment 10 long: off the line, yet equal
+      // to last within eps.
+      {3, S(0, 0, 10, 0), {10.0005, 0.0008}, kInf, true},
+      {3, S(0, 0, 10, 0), {10.0005, 0.0012}, kInf, false},
+  };
+  for (const auto& c : cases) {
+    PrecisionGuard guard(c.precision);
+    SCOPED_TRACE(c.segment.ToWkt() + " " + c.p.ToWkt());
+    EXPECT_DOUBLE_EQ(c.segment.Location(c.p), c.location);
+    EXPECT_EQ(c.segment.Contains(c.p), c.contains);
+  }
+}
+
 TEST(LineSegment2D, ProjectionDistanceAndInterpolation) {
   struct Projection {
     Point2D p, expected;

@@ -84,6 +84,37 @@ TEST(LineSegment3D, ToleranceAlongIsRelativeAcrossIsAbsolute) {
   EXPECT_FALSE(long_one.Contains({500, 0.002, 0}));
 }
 
+// Before first the location is negative, by the dot product's own sign, on
+// segments of any length; a point equal to an end point within the tolerance
+// is held, beyond the fraction's slack of a short segment or off the line.
+TEST(LineSegment3D, SignBeforeFirstAndEndPoints) {
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    int precision;
+    Seg segment;
+    Point3D p;
+    double location;
+    bool contains;
+  };
+  const Case cases[] = {
+      // The product is -1e-4, within eps: it gave location 1 and containment.
+      {3, Seg::Make({0, 0, 0}, {0.01, 0, 0}), {-0.01, 0, 0}, -1, false},
+      {3, Seg::Make({0, 0, 0}, {0.01, 0, 0}), {-0.0009, 0, 0}, -0.09, true},
+      {9, Seg::Make({0, 0, 0}, {0.01, 0, 0}), {-1e-7, 0, 0}, -1e-5, false},
+      {3, Seg::Make({0, 0, 0}, {0.358, 0, 0}), {0.3584, 0, 0}, 0.3584 / 0.358, true},
+      {3, Seg::Make({0, 0, 0}, {10000, 0, 0}), {10009, 0, 0}, 1.0009, true},
+      // 0.00113 off the line, each coordinate within eps of last.
+      {3, Seg::Make({0, 0, 0}, {2, 0, 0}), {2.0006, 0.0008, 0.0008}, inf, true},
+      {3, Seg::Make({0, 0, 0}, {2, 0, 0}), {2.0006, 0.0008, 0.0012}, inf, false},
+  };
+  for (const auto& c : cases) {
+    PrecisionGuard guard(c.precision);
+    SCOPED_TRACE(c.segment.ToWkt() + " " + c.p.ToWkt());
+    EXPECT_DOUBLE_EQ(c.segment.Location(c.p), c.location);
+    EXPECT_EQ(c.segment.Contains(c.p), c.contains);
+  }
+}
+
 TEST(LineSegment3D, DegenerateSegment) {
   PrecisionGuard guard(3);
   const Seg s({1, 1, 1}, {1, 1, 1});

@@ -296,7 +296,10 @@ TEST(Polygon2D, ContainsAndIsOnBoundary) {
       {{4.002, 2}, false, false},  // outside the box
       {{0, 0}, true, true},        // a vertex
       {{2, 0.0002}, true, true},   // cross product 0.0008 with the bottom edge
-      {{kNaN, 2}, false, false},   //
+      // Equal to the vertex (0, 4) within eps, though its cross product with
+      // the left edge is 0.004: an edge holds its end points.
+      {{0.001, 3.9995}, true, true},
+      {{kNaN, 2}, false, false},  //
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.p.ToWkt());
@@ -317,7 +320,7 @@ TEST(Polygon2D, ContainsPointsStrictlyInsideNearAnEdgeHeight) {
       {{2, 3.9995}, true},  // just below the top edge
       {{2, 0.9992}, true},  // just below the hole's bottom edge, outside the hole
       {{3.5, 3.9995}, true},
-      {{0.001, 3.9995}, true},
+      {{0.0015, 3.9995}, true},
       // Within eps outside: the tolerant answers stand.
       {{2, 4.0005}, false},
       {{2, -0.0005}, true},
@@ -335,10 +338,62 @@ TEST(Polygon2D, ContainsPointsStrictlyInsideNearAnEdgeHeight) {
   EXPECT_FALSE(roof.Contains({2, 4.0015}));
 }
 
-// The point tests as their rules read, edge by edge: the box first, then each
-// edge built by LineSegment2D::Make (so a pair of ends within the tolerance
-// throws) and asked whether it holds p, then the winding numbers with heights
-// compared within the tolerance and exactly, the side always within it.
+// The box measures the tolerance as a distance, while an edge holds points up
+// to eps over its length across it (0.002 beside an edge 0.5 long) and eps
+// times its length beyond its ends: such points, and the points on a hole's
+// edge outside the outer ring's box, are on the boundary and contained.
+// Beyond the boundary's reach the box rejects as before.
+TEST(Polygon2D, ContainsWhatItsBoundaryHolds) {
+  const Ring small{{0, 0}, {0.5, 0}, {0.5, 0.5}, {0, 0.5}};
+  const Ring long_edges{{0, 0}, {10000, 0}, {10000, 10000}, {0, 10000}};
+  // A hole that Make takes though it leaves the outer ring.
+  const Ring hole_out{{3, 3}, {3, 5}, {5, 5}, {5, 3}};
+  struct Case {
+    Ring outer;
+    std::vector<Ring> holes;
+    Point2D p;
+    bool on_boundary;
+  };
+  const Case cases[] = {
+      {small, {}, {0.25, -0.0015}, true},    // cross product 0.00075
+      {small, {}, {0.25, -0.0025}, false},   // 0.00125
+      {small, {}, {-0.0009, 0.5009}, true},  // equal to a vertex within eps
+      {long_edges, {}, {10009, 0}, true},    // fraction 1.0009 of the bottom edge
+      {long_edges, {}, {10011, 0}, false},
+      {kSquare4, {hole_out}, {5, 4}, true},  // on the hole's edge x = 5
+      {kSquare4, {hole_out}, {4.5, 4.5}, false},
+      {small, {}, {30, 30}, false},
+  };
+  for (const auto& c : cases) {
+    PrecisionGuard made(3);
+    const Polygon2D polygon = Polygon2D::Make(c.outer, c.holes);
+    SCOPED_TRACE(polygon.ToWkt() + " " + c.p.ToWkt());
+    EXPECT_EQ(polygon.IsOnBoundary(c.p), c.on_boundary);
+    EXPECT_EQ(polygon.Contains(c.p), c.on_boundary);
+    // At another precision nothing Make measured serves; the two agree.
+    DECIMAL_PRECISION = 4;
+    EXPECT_EQ(polygon.Contains(c.p), polygon.IsOnBoundary(c.p));
+  }
+}
+
+// A point at the height of a vertex, 0.0015 before it along the short edge
+// that starts there (fraction -0.0026, so not on that edge), strictly inside:
+// it lies on that edge's line within the tolerance (cross product 0.00045),
+// where the tolerant count crosses the edge on neither side, and the exact
+// count, by the cross product's sign, places it inside.
+TEST(Polygon2D, ContainsAPointBeyondTheEndOfAShortEdge) {
+  const Polygon2D notch = Polygon2D::Make({{0, 0}, {1, 0}, {1, 1}, {1.5, 1.3}, {0, 2}});
+  EXPECT_FALSE(notch.IsOnBoundary({0.9985, 1}));
+  EXPECT_TRUE(notch.Contains({0.9985, 1}));
+  // Outside, on the same edge's line beyond its other end.
+  EXPECT_FALSE(notch.Contains({1.5025, 1.3015}));
+}
+
+// The point tests as their rules read, edge by edge: each edge built by
+// LineSegment2D::Make (so a pair of ends within the tolerance throws) and
+// asked whether it holds p; outside the box that is the answer (false where
+// it throws), inside it the winding numbers with heights and sides compared
+// within the tolerance and exactly, follow.
 bool OnBoundaryByTheRules(const std::vector<Ring>& rings, const Point2D& p) {
   for (const Ring& ring : rings) {
     for (std::size_t i = 0; i < ring.size(); ++i) {
@@ -348,18 +403,24 @@ bool OnBoundaryByTheRules(const std::vector<Ring>& rings, const Point2D& p) {
   return false;
 }
 
-int WindingByTheRules(const Ring& ring, const Point2D& p, bool exact_heights) {
+int WindingByTheRules(const Ring& ring, const Point2D& p, bool exact) {
   const double eps = DOUBLE_EPSILON;
   const auto at_or_below = [&](double y) {
-    return exact_heights ? y <= p.y() : compare(y, p.y(), eps) != 1;
+    return exact ? y <= p.y() : compare(y, p.y(), eps) != 1;
+  };
+  const auto left = [&](const Point2D& v, const Point2D& u) {
+    return exact ? (u - v).Cross(p - v) > 0 : is_left(v, u, p);
+  };
+  const auto right = [&](const Point2D& v, const Point2D& u) {
+    return exact ? (u - v).Cross(p - v) < 0 : is_right(v, u, p);
   };
   int w = 0;
   for (std::size_t i = 0; i < ring.size(); ++i) {
     const Point2D& v = ring[i];
     const Point2D& u = ring[(i + 1) % ring.size()];
     if (at_or_below(v.y())) {
-      if (!at_or_below(u.y()) && is_left(v, u, p)) ++w;
-    } else if (at_or_below(u.y()) && is_right(v, u, p)) {
+      if (!at_or_below(u.y()) && left(v, u)) ++w;
+    } else if (at_or_below(u.y()) && right(v, u)) {
       --w;
     }
   }
@@ -368,7 +429,13 @@ int WindingByTheRules(const Ring& ring, const Point2D& p, bool exact_heights) {
 
 bool ContainsByTheRules(const Polygon2D& polygon, const std::vector<Ring>& rings,
                         const Point2D& p) {
-  if (!BBox2D(polygon).Contains(p)) return false;
+  if (!BBox2D(polygon).Contains(p)) {
+    try {
+      return OnBoundaryByTheRules(rings, p);
+    } catch (const std::runtime_error&) {
+      return false;
+    }
+  }
   if (OnBoundaryByTheRules(rings, p)) return true;
   int tolerant = 0;
   int exact = 0;

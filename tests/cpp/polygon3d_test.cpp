@@ -641,6 +641,36 @@ TEST(Polygon3D, QueriesAtAnotherPrecisionAnswerAsWithoutMeasures) {
   }
 }
 
+// An edge of the flattened rings holds points up to eps over its length
+// beside it, beyond the box that measures eps as a distance: the polygon
+// contains them, in a world plane and in a tilted one, with the measures of
+// Make's precision and without them.
+TEST(Polygon3D, ContainsWhatItsBoundaryHolds) {
+  const Ring triangle{{0, 0, 0}, {0.5, 0, 0}, {0.25, 0.5, 0}};
+  struct Case {
+    Point3D p;
+    bool on_boundary;
+  } cases[] = {
+      {{0.25, -0.0015, 0}, true},  // cross product 0.00075 with the edge 0.5 long
+      {{0.25, -0.0025, 0}, false},
+      {{0.5009, -0.0009, 0.0004}, true},  // equal to a vertex within eps
+      {{0.25, -0.0015, 0.002}, false},    // off the plane
+      {{3, 3, 0}, false},
+  };
+  for (const bool tilted : {false, true}) {
+    PrecisionGuard guard(3);
+    const Polygon3D p = Polygon3D::Make(tilted ? Moved(triangle) : triangle);
+    const Polygon3D twin = unmeasured(p, {tilted ? Moved(triangle) : triangle, {}});
+    for (const Case& c : cases) {
+      const Point3D q = tilted ? Moved(c.p) : c.p;
+      SCOPED_TRACE(q.ToWkt());
+      EXPECT_EQ(p.IsOnBoundary(q), c.on_boundary);
+      EXPECT_EQ(p.Contains(q), c.on_boundary);
+      EXPECT_EQ(twin.Contains(q), c.on_boundary);
+    }
+  }
+}
+
 // The nudged corner at (1.0005, 1, 0) is inside the box only from precision
 // 6 on; the polygon is made at 3.
 TEST(Polygon3D, MeasuresServeTheirPrecisionOnEveryThread) {

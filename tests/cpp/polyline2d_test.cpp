@@ -103,6 +103,25 @@ TEST(Polyline2D, ContainsDistanceAndProjection) {
   ExpectPoint(corner.ProjectOnto({-1, -1}), 0, 0);
 }
 
+// A chain holds what its segments hold: nothing before its first point on a
+// short first segment, and a point equal to a vertex within the tolerance,
+// which lies at that vertex's fraction even where neither segment's line
+// takes it in (cross products 0.008 with both segments 10 long).
+TEST(Polyline2D, ContainsAndLocatesAsItsSegments) {
+  {
+    PrecisionGuard guard(9);
+    const Polyline2D short_start = P({{0, 0}, {0.01, 0}, {0.01, 0.01}});
+    EXPECT_FALSE(short_start.Contains({-1e-7, 0}));
+    EXPECT_EQ(short_start.Location({-1e-7, 0}), kInf);
+  }
+  PrecisionGuard guard(3);
+  const Polyline2D corner = P({{0, 0}, {10, 0}, {10, 10}});
+  EXPECT_TRUE(corner.Contains({10.0008, -0.0008}));
+  EXPECT_DOUBLE_EQ(corner.Location({10.0008, -0.0008}), 0.5);
+  EXPECT_DOUBLE_EQ(corner.Location({-0.0008, 0.0008}), 0);
+  EXPECT_FALSE(corner.Contains({10.0012, -0.0008}));
+}
+
 // The plain minimum over the segments, each made by LineSegment2D::Make; NaN
 // when any segment measures NaN.
 double ReferenceDistance(const Polyline2D& polyline, const Point2D& p) {

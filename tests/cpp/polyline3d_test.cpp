@@ -100,6 +100,21 @@ TEST(Polyline3D, InterpolateAndLocate) {
   }
 }
 
+// Before the first point of a short first segment nothing is held; a point
+// equal to a vertex within the tolerance but off both segments' lines lies
+// at the vertex.
+TEST(Polyline3D, ContainsAndLocatesAsItsSegments) {
+  PrecisionGuard guard(3);
+  const Polyline3D short_start = Polyline3D::Make({{0, 0, 0}, {0.01, 0, 0}, {0.01, 0.01, 0}});
+  EXPECT_FALSE(short_start.Contains({-0.01, 0, 0}));
+  EXPECT_EQ(short_start.Location({-0.01, 0, 0}), std::numeric_limits<double>::infinity());
+  const Polyline3D corner = Polyline3D::Make({{0, 0, 0}, {2, 0, 0}, {2, 2, 0}});
+  const Point3D near_vertex(2.0008, -0.0008, 0.0008);
+  EXPECT_TRUE(corner.Contains(near_vertex));
+  EXPECT_DOUBLE_EQ(corner.Location(near_vertex), 0.5);
+  EXPECT_FALSE(corner.Contains({2.0008, -0.0008, 0.0012}));
+}
+
 TEST(Polyline3D, InterpolateWalksRoundedLengths) {
   PrecisionGuard guard(3);
   // Segment lengths 1.4142... are walked as 1.414 towards the unrounded

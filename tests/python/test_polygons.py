@@ -1,8 +1,11 @@
 import gc
+import math
+import random
 
 import pytest
 
 import _kelvra as k
+from boundary_support import edge_probes
 from shape_support import check_text_members
 
 P2, V2 = k.Point2D, k.Vector2D
@@ -10,6 +13,13 @@ PG = k.Polygon2D
 
 SQUARE = [(0, 0), (4, 0), (4, 4), (0, 4)]
 HOLE = [(1, 1), (1, 3), (3, 3), (3, 1)]  # clockwise
+
+
+def star(rng, n, size, centre):
+    """A counter-clockwise ring of n vertices at random angles and radii."""
+    angles = sorted(rng.uniform(0, 2 * math.pi) for _ in range(n))
+    radii = [size * rng.uniform(0.3, 1) for _ in range(n)]
+    return [(centre[0] + r * math.cos(t), centre[1] + r * math.sin(t)) for r, t in zip(radii, angles)]
 
 
 def pts(coords):
@@ -185,6 +195,66 @@ def test_contains_near_the_boundary():
     # Strictly inside, within the tolerance below the top edge: the side edges'
     # top ends are level with the point, yet it is inside.
     assert square.contains(P2(2, 3.9995)) and square.contains(P2(0.0005, 2))
+
+
+@pytest.mark.parametrize(
+    "outer, holes, point, on_boundary",
+    [
+        # Cross products 0.00075 and 0.00125 with the edge 0.5 long: the
+        # first point, beyond the box, is on the boundary.
+        (((0, 0), (0.5, 0), (0.5, 0.5), (0, 0.5)), [], (0.25, -0.0015), True),
+        (((0, 0), (0.5, 0), (0.5, 0.5), (0, 0.5)), [], (0.25, -0.0025), False),
+        # Fraction 1.0009 of an edge 10 km long.
+        (((0, 0), (10000, 0), (10000, 10000), (0, 10000)), [], (10009, 0), True),
+        # On the edge of a hole that leaves the outer ring.
+        (SQUARE, [((3, 3), (3, 5), (5, 5), (5, 3))], (5, 4), True),
+        (SQUARE, [((3, 3), (3, 5), (5, 5), (5, 3))], (4.5, 4.5), False),
+    ],
+)
+def test_contains_what_the_boundary_holds(outer, holes, point, on_boundary):
+    polygon = PG.make(pts(outer), [pts(h) for h in holes])
+    assert polygon.is_on_boundary(P2(*point)) is on_boundary
+    assert polygon.contains(P2(*point)) is on_boundary
+
+
+def test_boundary_points_are_contained_on_seeded_polygons():
+    """Random star-shaped polygons, some with a hole, 0.03 to 10,000 across,
+    at offsets up to 5e6, their vertices given as numbers or as text rounded
+    at the precision; points about their edges where the boundary test
+    reaches farthest. Every point on the boundary is contained, and beyond
+    the box the two agree, at Make's precision and at another one."""
+    rng = random.Random(23)
+    for precision in (3, 6, 9):
+        k.set_decimal_precision(precision)
+        eps = 10.0 ** -precision
+        made = 0
+        while made < 60:
+            size, offset = 10 ** rng.uniform(-1.5, 4), rng.choice((0, 1e3, 1e6, 5e6))
+            centre = (rng.uniform(-offset, offset), rng.uniform(-offset, offset))
+            rings = [star(rng, rng.randint(3, 9), size, centre)]
+            if made % 2:
+                rings.append(star(rng, rng.randint(3, 6), 0.3 * size, centre)[::-1])
+            if made % 3 == 0:
+                rings = [[(round(x, precision), round(y, precision)) for x, y in r] for r in rings]
+            try:
+                polygon = PG.make(pts(rings[0]), [pts(r) for r in rings[1:]])
+            except RuntimeError:
+                continue
+            made += 1
+            kept = [[(p.x, p.y) for p in polygon]] + rings[1:]
+            for point in edge_probes(rng, kept, eps, 40):
+                p = P2(*point)
+                for asked in (precision, precision + 1):
+                    k.set_decimal_precision(asked)
+                    try:
+                        on_boundary = polygon.is_on_boundary(p)
+                    except RuntimeError:
+                        continue
+                    contained = polygon.contains(p)
+                    assert contained or not on_boundary, (polygon, point, asked)
+                    if not k.BBox2D(polygon).contains(p):
+                        assert contained == on_boundary, (polygon, point, asked)
+                k.set_decimal_precision(precision)
 
 
 def test_is_simple_finds_nearly_parallel_crossing_edges():

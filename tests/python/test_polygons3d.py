@@ -7,6 +7,7 @@ from fractions import Fraction
 import pytest
 
 import _kelvra as k
+from boundary_support import edge_probes
 from shape_support import check_text_members, public_members
 
 P3, V3 = k.Point3D, k.Vector3D
@@ -580,3 +581,44 @@ def test_measures_follow_the_calling_precision():
     assert made_at_6.area() == nudged.area()
     k.set_decimal_precision(3)
     assert bump.area() == pytest.approx(16.04)
+
+
+@pytest.mark.parametrize("tilted", [False, True])
+def test_contains_what_the_boundary_holds(tilted):
+    # The edge 0.5 long holds points up to 0.002 beside it (the tolerance
+    # applies to the cross product), beyond the box, which measures the
+    # tolerance as a distance.
+    a, b = ((0.8, 0, 0.6), (0, 1, 0)) if tilted else ((1, 0, 0), (0, 1, 0))
+
+    def to3(u, v):
+        return P3(*(a[c] * u + b[c] * v + 3 for c in range(3)))
+
+    triangle = PG.make([to3(0, 0), to3(0.5, 0), to3(0.25, 0.5)])
+    for (u, v), on_boundary in (((0.25, -0.0015), True), ((0.25, -0.0025), False)):
+        point = to3(u, v)
+        assert triangle.is_on_boundary(point) is on_boundary
+        assert triangle.contains(point) is on_boundary
+
+
+@pytest.mark.parametrize("precision", [3, 6, 9])
+def test_boundary_points_are_contained_on_seeded_polygons(precision):
+    """Polygons in tilted planes and near a tie of axes, as made and as read
+    back from their text (whose rounding tilts the plane, so that Make keeps
+    a band about the fitted plane), at points about their edges where the
+    boundary test reaches farthest: every point on the boundary is
+    contained, and beyond the box the two agree, also at another precision."""
+    k.set_decimal_precision(precision)
+    eps = 10.0 ** -precision
+    rng = random.Random(precision)
+    for written in written_polygons(rng, 20, "tilted") + written_polygons(rng, 10, "tie"):
+        back = PG.from_wkt(written.polygon.to_wkt())
+        for u, v in edge_probes(rng, written.rings_uv, eps, 30):
+            point = written.to3(u, v)
+            for polygon in (written.polygon, back):
+                for asked in (precision, precision + 1):
+                    k.set_decimal_precision(asked)
+                    on_boundary, contained = polygon.is_on_boundary(point), polygon.contains(point)
+                    assert contained or not on_boundary, (polygon, point, asked)
+                    if not k.BBox3D(polygon).contains(point):
+                        assert contained == on_boundary, (polygon, point, asked)
+                k.set_decimal_precision(precision)

@@ -202,3 +202,17 @@ def test_distance_to_a_point_without_distance():
     chain = k.Polyline2D.make([k.Point2D(0, 0), k.Point2D(1, 0), k.Point2D(1, 1)])
     assert math.isnan(chain.distance_to(k.Point2D(math.nan, 0)))
     assert chain.distance_to(k.Point2D(math.inf, 0)) == math.inf
+
+
+def test_contains_and_location_follow_the_segments():
+    # Before the first point of a short first segment nothing is held, though
+    # the dot product lies within the tolerance of 0.
+    k.set_decimal_precision(9)
+    short = chain((0, 0), (0.01, 0), (0.01, 0.01))
+    assert not short.contains(P2(-1e-7, 0)) and short.location(P2(-1e-7, 0)) == math.inf
+    # A point equal to a vertex within the tolerance, off both segments'
+    # lines (cross products 0.008), lies at that vertex.
+    k.set_decimal_precision(3)
+    corner = chain((0, 0), (10, 0), (10, 10))
+    assert corner.contains(P2(10.0008, -0.0008)) and corner.location(P2(10.0008, -0.0008)) == 0.5
+    assert not corner.contains(P2(10.0012, -0.0008))

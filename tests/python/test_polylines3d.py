@@ -188,3 +188,11 @@ def test_text_members(tmp_path, capfd):
     check_text_members(
         PL, chain(*ELBOW), ELBOW_TEXT, {b: "bad format of str " + b for b in bad}, tmp_path, capfd
     )
+
+
+def test_contains_and_location_follow_the_segments():
+    short = PL.make([P3(0, 0, 0), P3(0.01, 0, 0), P3(0.01, 0.01, 0)])
+    assert not short.contains(P3(-0.01, 0, 0)) and short.location(P3(-0.01, 0, 0)) == math.inf
+    corner = PL.make([P3(0, 0, 0), P3(2, 0, 0), P3(2, 2, 0)])
+    near_vertex = P3(2.0008, -0.0008, 0.0008)  # 0.00113 off both lines
+    assert corner.contains(near_vertex) and corner.location(near_vertex) == 0.5

@@ -1,5 +1,7 @@
 import gc
 import math
+import random
+from fractions import Fraction as F
 
 import pytest
 
@@ -153,3 +155,95 @@ def test_text_members(tmp_path, capfd):
     path = str(tmp_path / "s.wkt")
     seg3((0, 0, 0), (1, 2, 3)).to_file(path)
     assert S3.from_file(path) == seg3((0, 0, 0), (1, 2, 3))
+
+
+@pytest.mark.parametrize(
+    "precision, first, last, point, location, contains",
+    [
+        # Before first on segments shorter than 1: the dot product lies within
+        # the tolerance of 0, yet the point is 10 and 100 tolerances away.
+        (3, (0, 0, 0), (0.01, 0, 0), (-0.01, 0, 0), -1.0, False),
+        (9, (0, 0), (0.01, 0), (-1e-7, 0), -1e-5, False),
+        # Equal to an end point within the tolerance: held, beyond the slack
+        # of the fraction (0.0004 beyond a segment 0.358 long is 1.0011).
+        (3, (0, 0), (0.358, 0), (0.3584, 0), 0.3584 / 0.358, True),
+        (3, (0, 0, 0), (0.01, 0, 0), (-0.0009, 0, 0), -0.09, True),
+        # The slack along a long segment: 9 units beyond the end of 10 km.
+        (3, (0, 0), (10000, 0), (10009, 0), 1.0009, True),
+        (3, (0, 0, 0), (10000, 0, 0), (10011, 0, 0), 1.0011, False),
+    ],
+)
+def test_location_before_first_and_end_points(precision, first, last, point, location, contains):
+    k.set_decimal_precision(precision)
+    make = seg2 if len(first) == 2 else seg3
+    point = (P2 if len(first) == 2 else P3)(*point)
+    s = make(first, last)
+    assert s.location(point) == pytest.approx(location, rel=1e-12)
+    assert s.contains(point) is contains
+
+
+def exact_segment_rule(first, last, p, eps):
+    """(contains, dot, tie) by the segment's rule in exact arithmetic on the
+    doubles: on the line (2D: the cross product within eps; 3D: the distance
+    from it) and the distance ratio, signed by the dot product, within eps of
+    [0, 1]; or p equal to an end point within eps. `tie` when a quantity lies
+    within the rounding of the double arithmetic of its bound."""
+    a, b, q, e = [F(x) for x in first], [F(x) for x in last], [F(x) for x in p], F(eps)
+    ab, aq = [y - x for x, y in zip(a, b)], [y - x for x, y in zip(a, q)]
+    ab2, aq2 = sum(x * x for x in ab), sum(x * x for x in aq)
+    dot = sum(x * y for x, y in zip(ab, aq))
+    slack = F(2.0 ** -48) * (1 + F(math.sqrt(float(ab2 * aq2))))
+    if len(a) == 2:
+        off = abs(ab[0] * aq[1] - ab[1] * aq[0])  # the cross product
+    else:
+        c = [ab[1] * aq[2] - ab[2] * aq[1], ab[2] * aq[0] - ab[0] * aq[2], ab[0] * aq[1] - ab[1] * aq[0]]
+        off = F(math.sqrt(float(sum(x * x for x in c) / ab2)))  # the distance from the line
+        slack = F(2.0 ** -48) * (1 + F(math.sqrt(float(aq2))))
+    tie = abs(off - e) <= slack or abs(dot) <= slack
+    bound = e if dot < 0 else 1 + e
+    tie |= abs(aq2 - bound * bound * ab2) <= F(2.0 ** -48) * aq2
+    gaps = [max(abs(x - y) for x, y in zip(q, end)) for end in (a, b)]
+    tie |= any(abs(g - e) <= F(2.0 ** -50) * (e + max(abs(x) for x in q)) for g in gaps)
+    held = (off <= e and aq2 <= bound * bound * ab2) or min(gaps) <= e
+    return held, dot, tie
+
+
+@pytest.mark.parametrize("precision", [-1, 0, 3, 6, 9])
+def test_seeded_points_beyond_an_end_against_fractions(precision):
+    """Segments 30 tolerances to 10 km long, near the origin and at map
+    coordinates up to 5e6, their ends given as numbers or rounded at the
+    precision; points on their lines before first and beyond last, from a
+    twentieth of the slack to 20 times it. contains and the sign of location
+    agree with the exact rule wherever rounding does not tie it."""
+    k.set_decimal_precision(precision)
+    eps = 10.0 ** -precision
+    rng = random.Random(40 + precision)
+    checked = 0
+    while checked < 300:
+        dim = 2 + checked % 2
+        length = 10 ** rng.uniform(math.log10(30 * eps), 4)
+        offset = rng.choice((0, 1e3, 1e6, 5e6))
+        a = [rng.uniform(-offset, offset) for _ in range(dim)]
+        d = [rng.gauss(0, 1) for _ in range(dim)]
+        d = [x / math.sqrt(sum(y * y for y in d)) for x in d]
+        b = [x + length * y for x, y in zip(a, d)]
+        if rng.random() < 0.5:
+            a, b = [round(x, precision) for x in a], [round(x, precision) for x in b]
+        P, make = (P2, seg2) if dim == 2 else (P3, seg3)
+        try:
+            s = make(a, b)
+        except RuntimeError:
+            continue
+        beyond = 10 ** rng.uniform(math.log10(0.05 * eps * min(1, length)),
+                                   math.log10(20 * eps * max(1, length)))
+        end, sign = (a, -1) if rng.random() < 0.5 else (b, 1)
+        p = [x + sign * beyond * y for x, y in zip(end, d)]
+        held, dot, tie = exact_segment_rule(a, b, p, eps)
+        if tie:
+            continue
+        checked += 1
+        point = P(*p)
+        assert s.contains(point) is held, (a, b, p)
+        location = s.location(point)
+        if math.isfinite(location):
+            assert (location < 0) == (dot < 0), (a, b, p, location)
