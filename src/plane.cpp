@@ -216,6 +216,20 @@ double Plane::SignedDistanceTo(const Point3D& p) const { return (p - origin_).Do
 
 double Plane::DistanceTo(const Point3D& p) const { return std::fabs(SignedDistanceTo(p)); }
 
+namespace {
+
+// ProjectOnto for a normal that is not a unit vector, out of line so that the
+// unit case stays small enough to inline.
+[[gnu::noinline]] Point3D foot_along_other_normal(const Plane& plane, const Point3D& p, double nn) {
+  if (std::isfinite(nn) && nn >= std::numeric_limits<double>::min()) {
+    return p - plane.normal() * (plane.SignedDistanceTo(p) / nn);
+  }
+  const Vector3D unit = unit_of(plane.normal());
+  return p - unit * (p - plane.origin()).Dot(unit);
+}
+
+}  // namespace
+
 // p - n ((p - origin) . n) is the foot only for a unit normal: for another
 // length it lands |n|^2 times the height away on the wrong side, so the
 // product is divided by n . n. A normal made unit (from two axes, three
@@ -225,12 +239,10 @@ double Plane::DistanceTo(const Point3D& p) const { return std::fabs(SignedDistan
 // (it under- or overflows) the unit normal is used instead.
 Point3D Plane::ProjectOnto(const Point3D& p) const {
   const double nn = normal_.Dot(normal_);
-  if (std::fabs(nn - 1.0) <= kUnitSlack) return p - normal_ * SignedDistanceTo(p);
-  if (std::isfinite(nn) && nn >= std::numeric_limits<double>::min()) {
-    return p - normal_ * (SignedDistanceTo(p) / nn);
+  if (std::fabs(nn - 1.0) <= kUnitSlack) [[likely]] {
+    return p - normal_ * SignedDistanceTo(p);
   }
-  const Vector3D unit = unit_of(normal_);
-  return p - unit * (p - origin_).Dot(unit);
+  return foot_along_other_normal(*this, p, nn);
 }
 
 Point2D Plane::ProjectInto(const Point3D& p) const {

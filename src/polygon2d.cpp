@@ -407,8 +407,6 @@ double Polygon2D::BoundaryMargin() const {
 // at once.
 bool Polygon2D::Contains(const Point2D& p) const {
   const Measured* measured = measured_.Here();
-  // Far points: one box test.
-  if (measured && !measured->reach.Contains(p)) return false;
   const auto in_reach = [&](const BBox2D& box) {
     const double eps = DOUBLE_EPSILON;
     const EdgeSurvey edges = survey_edges(outer_, holes_, eps);

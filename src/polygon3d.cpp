@@ -535,8 +535,6 @@ bool Polygon3D::IsOnBoundary(const Point3D& p) const {
 // points at once.
 bool Polygon3D::Contains(const Point3D& p) const {
   const Measured* measured = measured_.Here();
-  // Far points: one box test.
-  if (measured && !measured->reach.Contains(p)) return false;
   // Without measures: the plane test first, which rejects most points off
   // the box before the vertices are surveyed.
   const auto in_reach = [&](const BBox3D& box) {

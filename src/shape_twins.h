@@ -484,30 +484,9 @@ bool held_beyond_box(Test&& on_boundary) {
   }
 }
 
-// What the boxes of a polygon's Contains decide about p within the box of
-// the boundary's reach (outside it, the answer is false): outside the
-// polygon's box, what the boundary test holds; otherwise nothing, and the
-// full test follows. `measured` (what the factory kept at the calling
-// thread's precision, or null) holds both boxes, and the caller has tested
-// the reach's; without it `box`() builds the polygon's box, and only for a
-// point outside it `in_reach`(box) tells whether the point lies within the
-// reach.
-template <class Measured, class MakeBox, class InReach, class P, class Test>
-std::optional<bool> decided_by_boxes(const Measured* measured, MakeBox&& box, InReach&& in_reach,
-                                     const P& p, Test&& on_boundary) {
-  if (measured) {
-    if (!measured->box.Contains(p)) return held_beyond_box(on_boundary);
-    return std::nullopt;
-  }
-  const auto polygon_box = box();
-  if (polygon_box.Contains(p)) return std::nullopt;
-  return in_reach(polygon_box) && held_beyond_box(on_boundary);
-}
-
 // Inclusive within the tolerance on every bound; NaN is never inside.
 template <class P>
-bool box_contains(const P& min, const P& max, const P& p) {
-  const double eps = DOUBLE_EPSILON;
+bool box_contains(const P& min, const P& max, const P& p, double eps) {
   const Coords<P> lo = coords_of(min);
   const Coords<P> hi = coords_of(max);
   const Coords<P> c = coords_of(p);
@@ -515,6 +494,35 @@ bool box_contains(const P& min, const P& max, const P& p) {
     if (compare(c[k], lo[k], eps) == -1 || compare(c[k], hi[k], eps) == 1) return false;
   }
   return true;
+}
+
+template <class P>
+bool box_contains(const P& min, const P& max, const P& p) {
+  return box_contains(min, max, p, DOUBLE_EPSILON);
+}
+
+// What the boxes of a polygon's Contains decide about p: false beyond the
+// box of the boundary's reach, what the boundary test holds between that box
+// and the polygon's, and nothing within the polygon's box, where the full
+// test follows. `measured` (what the factory kept at the calling thread's
+// precision, or null) holds both boxes, tested here with one read of the
+// tolerance, far points first; without it `box`() builds the polygon's box,
+// and only for a point outside it `in_reach`(box) tells whether the point
+// lies within the reach.
+template <class Measured, class MakeBox, class InReach, class P, class Test>
+std::optional<bool> decided_by_boxes(const Measured* measured, MakeBox&& box, InReach&& in_reach,
+                                     const P& p, Test&& on_boundary) {
+  if (measured) {
+    const double eps = DOUBLE_EPSILON;
+    if (!box_contains(measured->reach.min(), measured->reach.max(), p, eps)) return false;
+    if (!box_contains(measured->box.min(), measured->box.max(), p, eps)) {
+      return held_beyond_box(on_boundary);
+    }
+    return std::nullopt;
+  }
+  const auto polygon_box = box();
+  if (polygon_box.Contains(p)) return std::nullopt;
+  return in_reach(polygon_box) && held_beyond_box(on_boundary);
 }
 
 }  // namespace kelvra::shape_twins
