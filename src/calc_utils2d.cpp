@@ -132,17 +132,9 @@ struct WidePair {
   Wide error;  // what rounding left out (value + error is exact), or the low half
 };
 
-// Knuth's sum: the rounding error of a + b, exact in the type of a and b
-// unless the sum overflows.
-template <class T>
-T sum_error(T a, T b, T s) {
-  const T b_part = s - a;
-  return (a - (s - b_part)) + (b - b_part);
-}
-
 WidePair two_sum(Wide a, Wide b) {
   const Wide s = a + b;
-  return {s, sum_error(a, b, s)};
+  return {s, wide_range::sum_error(a, b, s)};
 }
 
 // Veltkamp's split of a into two halves of the significand, each short enough
@@ -224,7 +216,7 @@ int exact_turn_sign(const HullVertex2D& a, const HullVertex2D& b, const HullVert
            (right_zero ? 0 : sign_of(bv) * sign_of(cu));
   }
   const auto exact = [](double x, double y, double d) {
-    return std::isfinite(d) && sum_error(x, -y, d) == 0.0;
+    return std::isfinite(d) && wide_range::sum_error(x, -y, d) == 0.0;
   };
   if (exact(b.u, a.u, bu) && exact(b.v, a.v, bv) && exact(c.u, a.u, cu) && exact(c.v, a.v, cv)) {
     const int sign = sign_of_product_difference(bu, cv, bv, cu);

@@ -524,6 +524,16 @@ Point3D scaled_point_on_plane(const Vector3D& n, const Point3D& q0, Axis k, doub
 
 }  // namespace
 
+namespace {
+
+// The area in a plane of normal n from twice the signed area of the shadow
+// across its axis k: the shadow scaled by |n| / (2 n_k).
+wide_range::Wide area_from_shadow(const Vector3D& n, Axis k, const wide_range::Wide& twice) {
+  return {n.Length() / (component(n, k) * 2.0) * twice.value, twice.exponent};
+}
+
+}  // namespace
+
 wide_range::Wide wide_range::signed_area_wide(const std::vector<Point3D>& points,
                                               std::optional<Plane> plane) {
   const std::vector<Point3D> q = remove_collinear(points);
@@ -535,9 +545,7 @@ wide_range::Wide wide_range::signed_area_wide(const std::vector<Point3D>& points
   const Vector3D n = (plane ? *plane : closest_world_plane_to(q)).normal();
   const Axis k = projection_axis(n);
   const auto at = [&q, k](std::size_t i) { return world_plane_coords(q[i], k); };
-  const double factor = n.Length() / (component(n, k) * 2.0);
-  const Wide twice_projected = twice_signed_area_wide(m, at);
-  return {factor * twice_projected.value, twice_projected.exponent};
+  return area_from_shadow(n, k, twice_signed_area_wide(m, at));
 }
 
 std::array<wide_range::Wide, 3> wide_range::twice_vector_area_wide(
@@ -564,8 +572,7 @@ wide_range::Wide wide_range::signed_area_wide(const std::array<Wide, 3>& twice_v
                                               const Plane& plane) {
   const Vector3D n = plane.normal();
   const Axis k = projection_axis(n);
-  const Wide& twice_projected = twice_vector_area[static_cast<std::size_t>(k)];
-  return {n.Length() / (component(n, k) * 2.0) * twice_projected.value, twice_projected.exponent};
+  return area_from_shadow(n, k, twice_vector_area[static_cast<std::size_t>(k)]);
 }
 
 // +-infinity for an area beyond the range of double.

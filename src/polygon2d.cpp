@@ -198,9 +198,7 @@ struct EdgeSurvey {
   // The box of the holes' vertices whose coordinates are numbers (an edge
   // with a NaN end holds only points equal to its other end); an infinite
   // coordinate makes the margin infinite.
-  shape_twins::Bounds<Point2D> holes{
-      {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()},
-      {-std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()}};
+  shape_twins::Bounds<Point2D> holes = shape_twins::Bounds<Point2D>::Empty();
 
   // The margin, doubled and with a share of the longest edge against
   // rounding; it also bounds a held point's distance from its edge.
@@ -253,13 +251,7 @@ EdgeSurvey survey_edges(const std::vector<Point2D>& outer,
   take(outer);
   for (const auto& hole : holes) {
     take(hole);
-    for (const Point2D& v : hole) {
-      auto& [lo, hi] = s.holes;
-      if (v.x() < lo[0]) lo[0] = v.x();
-      if (v.y() < lo[1]) lo[1] = v.y();
-      if (v.x() > hi[0]) hi[0] = v.x();
-      if (v.y() > hi[1]) hi[1] = v.y();
-    }
+    for (const Point2D& v : hole) s.holes.Take(v);
   }
   s.apart = !close;
   return s;

@@ -287,19 +287,14 @@ struct VertexSurvey {
 
 VertexSurvey survey_vertices(const Plane& plane, const Ring& outer, const std::vector<Ring>& holes,
                              const std::optional<BandReach>& band) {
-  constexpr double kInf = std::numeric_limits<double>::infinity();
-  VertexSurvey s{{{kInf, kInf, kInf}, {-kInf, -kInf, -kInf}}};
+  VertexSurvey s{shape_twins::Bounds<Point3D>::Empty()};
   const double normal_length = plane.normal().Length();
   const Point3D& o = plane.origin();
   s.scale = std::max({std::fabs(o.x()), std::fabs(o.y()), std::fabs(o.z())});
   const auto take = [&](const Ring& ring) {
     for (const Point3D& v : ring) {
-      const shape_twins::Coords<Point3D> c = shape_twins::coords_of(v);
-      for (std::size_t k = 0; k < 3; ++k) {
-        if (c[k] < s.extremes.min[k]) s.extremes.min[k] = c[k];
-        if (c[k] > s.extremes.max[k]) s.extremes.max[k] = c[k];
-        s.scale = std::max(s.scale, std::fabs(c[k]));
-      }
+      s.extremes.Take(v);
+      s.scale = std::max({s.scale, std::fabs(v.x()), std::fabs(v.y()), std::fabs(v.z())});
       s.off = std::max(s.off, plane.DistanceTo(v) / normal_length);
       if (band) s.off_fitted = std::max(s.off_fitted, plane_fit::distance(band->fitted, v));
     }
@@ -490,20 +485,19 @@ double Polygon3D::Area() const {
 // area in that plane.
 Point3D Polygon3D::Centroid() const {
   const Measured* measured = measured_.Here();
+  Plane in = plane_;
+  std::optional<wide_range::PointOfPlane> through;
   if (measured && measured->band) {
     const Band& band = *measured->band;
     const Point3D& ref = outer_.front();
-    const wide_range::PointOfPlane through{band.anchor + band.centre,
-                                           (band.anchor - ref) + band.centre};
-    const Plane fitted(through.point, band.normal);
-    return shape_twins::rings_centroid(
-        outer_, holes_, wide_area_in(fitted), [&](const Ring& r, const Point3D& from) {
-          return wide_range::ring_centroid_about(r, band.normal, through, from);
-        });
+    through =
+        wide_range::PointOfPlane{band.anchor + band.centre, (band.anchor - ref) + band.centre};
+    in = Plane(through->point, band.normal);
   }
+  const Vector3D normal = in.normal();
   return shape_twins::rings_centroid(
-      outer_, holes_, wide_area_in(plane_), [&](const Ring& r, const Point3D& from) {
-        return wide_range::ring_centroid_about(r, plane_.normal(), std::nullopt, from);
+      outer_, holes_, wide_area_in(in), [&](const Ring& r, const Point3D& from) {
+        return wide_range::ring_centroid_about(r, normal, through, from);
       });
 }
 

@@ -380,6 +380,22 @@ template <class P>
 struct Bounds {
   Coords<P> min;
   Coords<P> max;
+
+  // No point yet: every bound at the far end of its axis.
+  static Bounds Empty() {
+    Bounds b;
+    b.min.fill(std::numeric_limits<double>::infinity());
+    b.max.fill(-std::numeric_limits<double>::infinity());
+    return b;
+  }
+  // Takes in p by exact comparisons; a NaN coordinate changes no bound.
+  void Take(const P& p) {
+    const Coords<P> c = coords_of(p);
+    for (std::size_t k = 0; k < c.size(); ++k) {
+      if (c[k] < min[k]) min[k] = c[k];
+      if (c[k] > max[k]) max[k] = c[k];
+    }
+  }
 };
 
 // Starts at the first point; a coordinate replaces a bound only when it lies

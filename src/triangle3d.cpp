@@ -59,14 +59,6 @@ ShapeIntersection3D within(const Point3D& a, const Point3D& b, const Point3D& c,
   return q;
 }
 
-// Knuth's sum: a + b rounded, and what rounding left out.
-double two_sum(double a, double b, double& error) {
-  const double s = a + b;
-  const double b_part = s - a;
-  error = (a - (s - b_part)) + (b - b_part);
-  return s;
-}
-
 // (p - o) . n as if worked in twice the precision and rounded once: each
 // difference, product and partial sum carries its rounding error into a sum
 // of its own (fma gives a product's exactly). For a point near the plane the
@@ -79,10 +71,12 @@ double accurate_dot(const Point3D& p, const Point3D& o, const Vector3D& n) {
   double sum = 0.0;
   double error = 0.0;
   for (std::size_t i = 0; i < 3; ++i) {
-    double d_error = 0.0, s_error = 0.0;
-    const double d = two_sum(pc[i], -oc[i], d_error);
+    const double d = pc[i] - oc[i];
+    const double d_error = wide_range::sum_error(pc[i], -oc[i], d);
     const double t = d * nc[i];
-    sum = two_sum(sum, t, s_error);
+    const double next = sum + t;
+    const double s_error = wide_range::sum_error(sum, t, next);
+    sum = next;
     error += (s_error + std::fma(d, nc[i], -t)) + d_error * nc[i];
   }
   const double dot = sum + error;

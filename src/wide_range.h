@@ -42,6 +42,14 @@ inline std::int8_t compare_to_zero(const Wide& w, double tolerance) {
   return compare(w.value, 0.0, w.exponent == 0 ? tolerance : std::ldexp(tolerance, -w.exponent));
 }
 
+// Knuth's sum: the rounding error of s = a + b, exact in the type of a and
+// b unless the sum overflows.
+template <class T>
+T sum_error(T a, T b, T s) {
+  const T b_part = s - a;
+  return (a - (s - b_part)) + (b - b_part);
+}
+
 // The exponent that brings a magnitude into [1, 2); 0 for 0.
 inline int exponent_of(double magnitude) { return magnitude > 0.0 ? std::ilogb(magnitude) : 0; }
 
