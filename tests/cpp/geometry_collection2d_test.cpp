@@ -103,7 +103,6 @@ TEST(GeometryCollection2D, ReadingEdgeCases) {
   const std::string vector2 = typeid(Vector2D).name();
   const Rejected rejected[] = {
       {"", "brakets"},
-      {"GEOMETRYCOLLECTION EMPTY", "brakets"},
       {"GEOMETRYCOLLECTION (POINT (1 2)",
        "bad format of str POINT (1 2"},  // last ")" is the point's
       {"GEOMETRYCOLLECTION (", "brakets"},
@@ -241,6 +240,10 @@ TEST_F(GeometryCollection2DFiles, FileRoundTripAndFailures) {
   c.ToFile(path("c.wkt"));
   EXPECT_TRUE(GeometryCollection2D::FromFile(path("c.wkt")) == c);
   ExpectFileFailuresLogOnce(c, dir_);
+}
+
+TEST_F(GeometryCollection2DFiles, EmptyTextReadsBack) {
+  ExpectEmptyTextReadsBack<GeometryCollection2D>(path("empty.wkt"), kUnit);
 }
 
 }  // namespace
