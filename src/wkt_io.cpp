@@ -81,8 +81,9 @@ std::pair<std::vector<double>, std::vector<double>> read_two_groups(const std::s
   auto first = numbers(text, open + 1, comma, dim, "numbers p1");
   const auto close = text.find(')', comma + 1);
   if (close == std::string::npos) fail("brakets");
-  // The character after the comma is the writer's blank and is skipped unread.
-  auto second = numbers(text, comma + 2, close, dim, "numbers p2");
+  // Blanks around the comma are the number reader's to skip, any number of
+  // them or none: the writer puts one, WKT from elsewhere often none.
+  auto second = numbers(text, comma + 1, close, dim, "numbers p2");
   return {std::move(first), std::move(second)};
 }
 

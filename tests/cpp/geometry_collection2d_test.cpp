@@ -94,6 +94,8 @@ TEST(GeometryCollection2D, ReadingEdgeCases) {
       // A missing comma drops the next member: the point reader ignores it.
       {"GEOMETRYCOLLECTION (POINT (1 2) POINT (3 4))", 1},
       {"GEOMETRYCOLLECTION (POINT (1 2),LINESTRING (0 0, 1 1, 2 2))", 2},
+      // Members of two points need no blank after their comma either.
+      {"GEOMETRYCOLLECTION (LINE (1 2,3 4),RAY (0 0 ,1 0),LINESTRING (0 0,1 1))", 3},
   };
   for (const auto& c : accepted) {
     SCOPED_TRACE(c.text);
@@ -121,15 +123,15 @@ TEST(GeometryCollection2D, ReadingEdgeCases) {
 }
 
 TEST(GeometryCollection2D, AFailedMemberLogsItsReadersFirst) {
-  const std::string text = "GEOMETRYCOLLECTION (POINT (1 2), LINE (1 2,3 4))";
+  const std::string text = "GEOMETRYCOLLECTION (POINT (1 2), LINE (1 2, 1 2))";
   const std::string log = captured_stderr([&] {
     EXPECT_EQ(error_of([&] { GeometryCollection2D::FromWkt(text); }), "failed to parse WKT");
   });
   // The line reader, the parser, then the collection.
   EXPECT_EQ(log_lines(log, 'E'), 3) << log;
-  const auto line = log.find("bad format of str LINE (1 2,3 4)");
-  const auto parser = log.find("unsupported geometry LINE (1 2,3 4)");
-  const auto collection = log.find("] bad format of str LINE (1 2,3 4)", parser);
+  const auto line = log.find("bad format of str LINE (1 2, 1 2)");
+  const auto parser = log.find("unsupported geometry LINE (1 2, 1 2)");
+  const auto collection = log.find("] bad format of str LINE (1 2, 1 2)", parser);
   EXPECT_LT(line, parser);
   EXPECT_NE(collection, std::string::npos) << log;
 }

@@ -1,6 +1,8 @@
-"""Texts written and read back at precisions finer than the doubles hold.
+"""Texts read and written: two-point texts with any blanks around their comma,
+and round trips at precisions finer than the doubles hold.
 
-The oracle is exact: the text's decimal value (a Fraction) against the
+The oracles are exact: the doubles an object holds against the doubles its
+text was made of, or the text's decimal value (a Fraction) against the
 double it was written from.
 """
 import math
@@ -11,6 +13,113 @@ from fractions import Fraction as F
 import pytest
 
 import _kelvra as k
+
+SEPARATORS = [",", ", ", ",  ", " ,", " , "]
+
+
+class TwoPoint:
+    """One two-group type: its keyword, dimension and what it holds."""
+
+    def __init__(self, cls, keyword, n):
+        self.cls, self.keyword, self.n = cls, keyword, n
+        self.P = k.Point2D if n == 2 else k.Point3D
+        self.V = k.Vector2D if n == 2 else k.Vector3D
+        self.C = k.GeometryCollection2D if n == 2 else k.GeometryCollection3D
+
+    def __repr__(self):
+        return "%s%dD" % (self.keyword, self.n)
+
+    def made(self, a, b):
+        """The value the factory makes of the numbers a and b."""
+        second = (self.V if self.keyword == "RAY" else self.P)(*b)
+        return self.cls.make(self.P(*a), second)
+
+    def held(self, value):
+        """Every double the value holds, in order."""
+        assert type(value) is self.cls
+        pair = (value.origin, value.direction) if self.keyword == "RAY" else (value.first, value.last)
+        return [getattr(q, c) for q in pair for c in "xyz"[: self.n]]
+
+
+KINDS = [
+    TwoPoint(k.Line2D, "LINE", 2),
+    TwoPoint(k.Ray2D, "RAY", 2),
+    TwoPoint(k.LineSegment2D, "LINESTRING", 2),
+    TwoPoint(k.Line3D, "LINE", 3),
+    TwoPoint(k.Ray3D, "RAY", 3),
+    TwoPoint(k.LineSegment3D, "LINESTRING", 3),
+]
+
+
+def read_three_ways(kind, text):
+    """The value read by the class, by WktParser, and as each of two members
+    of a collection."""
+    collection = kind.C.from_wkt("GEOMETRYCOLLECTION (%s,%s)" % (text, text))
+    assert len(collection) == 2
+    return [kind.cls.from_wkt(text), k.WktParser.from_wkt(text), collection[0], collection[1]]
+
+
+# Text, the kind it is read as, and the numbers of its two groups.
+EXAMPLES = [
+    ("LINESTRING (10 20,30 40)", 2, (10, 20), (30, 40)),
+    ("LINE (3.34 -1.5,8.0129 82.661)", 0, (3.34, -1.5), (8.0129, 82.661)),
+    ("RAY (0 0,13 4)", 1, (0, 0), (13, 4)),
+    ("LINESTRING (10 20 ,30 40)", 2, (10, 20), (30, 40)),
+    ("LINE (1 2,4 6)", 0, (1, 2), (4, 6)),
+    ("RAY (1 2 ,-3 4)", 1, (1, 2), (-3, 4)),
+    ("LINE (1 2 3,10 5 6)", 3, (1, 2, 3), (10, 5, 6)),
+    ("RAY (0 0 0 ,  13 4 0)", 4, (0, 0, 0), (13, 4, 0)),
+    ("LINESTRING (10 20 30,-40 50 60)", 5, (10, 20, 30), (-40, 50, 60)),
+]
+
+
+@pytest.mark.parametrize("text,kind,a,b", EXAMPLES)
+def test_two_point_texts_read_the_numbers_written(text, kind, a, b, capfd):
+    kind = KINDS[kind]
+    expected = kind.held(kind.made(a, b))
+    for value in read_three_ways(kind, text):
+        assert kind.held(value) == expected
+    assert capfd.readouterr().err == ""
+
+
+def test_two_point_texts_keep_their_errors(capfd):
+    bad = ["LINE (1 2,)3 4", "LINE (1 2,3)", "LINE (1 2,3 4 5)", "LINE (1,3 4)", "LINE (1 2,3 4",
+           "RAY (0 0,0 0)", "LINESTRING (1 2 ,1 2)", "LINE (1 2 3,4 5)", "LINE (1 2,x3 4)"]
+    for text in bad:
+        cls = k.Line2D if text.startswith("LINE ") else k.Ray2D if text[0] == "R" else k.LineSegment2D
+        with pytest.raises(RuntimeError, match="^failed to parse WKT$"):
+            cls.from_wkt(text)
+        assert "] bad format of str " + text in capfd.readouterr().err
+    # The first ")" after the comma ends the second group; the rest is ignored.
+    assert k.Line2D.from_wkt("LINE (1 2,3 4) 5 6)") == k.Line2D.from_wkt("LINE (1 2, 3 4)")
+
+
+def number_text(rnd, scale):
+    """A number as users write it: rounded to three decimals, sometimes with an
+    exponent or a leading point."""
+    x = round(rnd.uniform(-scale, scale), 3)
+    form = rnd.randrange(4)
+    if form == 0:
+        return "%.3e" % x
+    if form == 1 and 0 < abs(x) < 1:
+        return ("-" if x < 0 else "") + ("%.3f" % abs(x))[1:]
+    return repr(x)
+
+
+@pytest.mark.parametrize("kind", KINDS, ids=repr)
+def test_seeded_two_point_texts_with_every_separator(kind, capfd):
+    rnd = random.Random(2026 + KINDS.index(kind))
+    for sep in SEPARATORS:
+        for n in range(60):
+            scale = 1e6 if n % 2 else 1e3
+            a = [number_text(rnd, scale) for _ in range(kind.n)]
+            b = [number_text(rnd, scale) for _ in range(kind.n)]
+            text = "%s (%s%s%s)" % (kind.keyword, " ".join(a), sep, " ".join(b))
+            expected = kind.held(kind.made([float(t) for t in a], [float(t) for t in b]))
+            for value in read_three_ways(kind, text):
+                assert kind.held(value) == expected, text
+    assert capfd.readouterr().err == ""
+
 
 # Precision and magnitudes where the precision's digits run past what the
 # doubles hold (|v| * 10^p >= 2^52 for part or all of each range).
