@@ -3,6 +3,8 @@
 // a hole, half 2D and half 3D, numbers with three decimals) read
 //   from_wkt     - one WktParser::FromWkt per record, from memory,
 //   record_file  - the same records walked from a file with Open/Next,
+//   two_groups   - 60,000 texts of lines, rays and segments (2D and 3D), each
+//                  read by its own type's FromWkt: the two-group reader alone,
 // beside the floor: every number of the same texts found and converted with
 // std::from_chars alone (no keywords, brackets, checks or objects).
 // Prints records per second for each and how many times the floor each takes.
@@ -21,6 +23,12 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "kelvra/line2d.h"
+#include "kelvra/line3d.h"
+#include "kelvra/line_segment2d.h"
+#include "kelvra/line_segment3d.h"
+#include "kelvra/ray2d.h"
+#include "kelvra/ray3d.h"
 #include "kelvra/wkt_parser.h"
 
 namespace {
@@ -106,6 +114,38 @@ const std::vector<std::string>& records() {
   return all;
 }
 
+// Texts of the six two-group types, kTwoGroupTexts of each, as the writer
+// writes them; the order is kept by kind so that each loop calls one reader.
+constexpr int kTwoGroupTexts = 10'000;
+
+struct TwoGroupTexts {
+  std::vector<std::string> lines2, rays2, segments2, lines3, rays3, segments3;
+};
+
+const TwoGroupTexts& two_group_texts() {
+  static const TwoGroupTexts all = [] {
+    Writer w;
+    TwoGroupTexts t;
+    const auto fill = [&](std::vector<std::string>& out, const char* keyword, bool three_d) {
+      w.three_d = three_d;
+      for (int i = 0; i < kTwoGroupTexts; ++i) out.push_back(keyword + w.groups(2));
+    };
+    fill(t.lines2, "LINE ", false);
+    fill(t.rays2, "RAY ", false);
+    fill(t.segments2, "LINESTRING ", false);
+    fill(t.lines3, "LINE ", true);
+    fill(t.rays3, "RAY ", true);
+    fill(t.segments3, "LINESTRING ", true);
+    return t;
+  }();
+  return all;
+}
+
+template <class T>
+void read_all(const std::vector<std::string>& texts) {
+  for (const auto& text : texts) benchmark::DoNotOptimize(T::FromWkt(text));
+}
+
 // The record file, once written: a file of this process's own, so that two
 // runs at once neither read nor remove each other's records.
 std::string& record_path() {
@@ -170,6 +210,19 @@ void BM_RecordFile(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kRecords);
 }
 
+void BM_TwoGroups(benchmark::State& state) {
+  const auto& t = two_group_texts();
+  for (auto _ : state) {
+    read_all<kelvra::Line2D>(t.lines2);
+    read_all<kelvra::Ray2D>(t.rays2);
+    read_all<kelvra::LineSegment2D>(t.segments2);
+    read_all<kelvra::Line3D>(t.lines3);
+    read_all<kelvra::Ray3D>(t.rays3);
+    read_all<kelvra::LineSegment3D>(t.segments3);
+  }
+  state.SetItemsProcessed(state.iterations() * 6 * kTwoGroupTexts);
+}
+
 void BM_FromCharsFloor(benchmark::State& state) {
   const auto& all = records();
   for (auto _ : state) {
@@ -182,6 +235,7 @@ void BM_FromCharsFloor(benchmark::State& state) {
 
 BENCHMARK(BM_FromWkt)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RecordFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TwoGroups)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FromCharsFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
@@ -208,6 +262,12 @@ int main(int argc, char** argv) {
     if (ms <= 0) continue;
     std::fprintf(out, "%-34s %10.1f %14.0f %10.1f\n", label, ms, kRecords / (ms / 1000),
                  ms / floor);
+  }
+  if (const double ms = collector.time("BM_TwoGroups"); ms > 0) {
+    std::fprintf(out, "\n%d two-group texts (lines, rays, segments; 2D and 3D):\n",
+                 6 * kTwoGroupTexts);
+    std::fprintf(out, "%-34s %10.1f %14.0f\n", "each type's FromWkt", ms,
+                 6 * kTwoGroupTexts / (ms / 1000));
   }
   return 0;
 }

@@ -263,8 +263,11 @@ struct CollectionTwin {
   // The content between the first "(" and the last ")", cut at every comma
   // that no unclosed "(" precedes. One pass with a running bracket balance,
   // so the cost stays linear however many members and brackets there are.
+  // "GEOMETRYCOLLECTION EMPTY", the writer's text of no members, reads back
+  // as the empty collection; any other text without "(" fails with "brakets".
   static C from_wkt(const std::string& text) {
     C c;
+    if (wkt::is_empty_text(text, "GEOMETRYCOLLECTION")) return c;
     const std::string content = wkt::outer_content(text, "GEOMETRYCOLLECTION");
     if (content.empty()) return c;
     long long depth = 0;  // "(" minus ")" so far; a comma cuts at depth <= 0

@@ -17,6 +17,12 @@ double round(double value, int decimals) {
   if (!std::isfinite(factor) || !std::isfinite(scaled)) return value;
   // A factor that underflowed to zero rounds everything to (signed) zero.
   if (factor == 0.0) return std::copysign(0.0, value);
+  // From 2^52 on the product is already whole, and the multiply and the
+  // divide would each round it: the value would come back moved by up to
+  // its own spacing, which here exceeds the tolerance, and its text would
+  // not read back equal. The double holds no digit at this precision to
+  // round away, so the value is its own rounding.
+  if (std::fabs(scaled) >= 0x1p52) return value;
   return std::round(scaled) / factor;
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -80,8 +81,9 @@ std::pair<std::vector<double>, std::vector<double>> read_two_groups(const std::s
   auto first = numbers(text, open + 1, comma, dim, "numbers p1");
   const auto close = text.find(')', comma + 1);
   if (close == std::string::npos) fail("brakets");
-  // The character after the comma is the writer's blank and is skipped unread.
-  auto second = numbers(text, comma + 2, close, dim, "numbers p2");
+  // Blanks around the comma are the number reader's to skip, any number of
+  // them or none: the writer puts one, WKT from elsewhere often none.
+  auto second = numbers(text, comma + 1, close, dim, "numbers p2");
   return {std::move(first), std::move(second)};
 }
 
@@ -99,6 +101,17 @@ std::vector<std::vector<double>> read_many_groups(const std::string& text, std::
     groups.push_back(numbers(piece, 0, piece.size(), dim, "numbers"));
   }
   return groups;
+}
+
+bool is_empty_text(const std::string& text, std::string_view keyword) {
+  // A bracket means the members' form; also keeps long texts from a copy.
+  if (text.find('(') != std::string::npos) return false;
+  const std::string upper = to_upper(trim(text));
+  if (upper.size() <= keyword.size() || upper.compare(0, keyword.size(), keyword) != 0) {
+    return false;
+  }
+  if (std::isspace(static_cast<unsigned char>(upper[keyword.size()])) == 0) return false;
+  return trim(upper.substr(keyword.size())) == "EMPTY";
 }
 
 void throw_parse_failure() { throw std::runtime_error("failed to parse WKT"); }

@@ -39,6 +39,11 @@ std::vector<std::vector<double>> read_many_groups(const std::string& text, std::
 // first "(" and the last ")".
 std::string outer_content(const std::string& text, std::string_view keyword);
 
+// True for "<keyword> EMPTY" as the writer writes it, matched as keywords
+// are: in any case, with white space around the words (at least one blank
+// between them) and nothing else in the text.
+bool is_empty_text(const std::string& text, std::string_view keyword);
+
 [[noreturn]] void throw_parse_failure();
 
 // Runs `parse`; on any exception calls `log_failure` and throws

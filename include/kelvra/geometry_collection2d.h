@@ -62,6 +62,8 @@ class GeometryCollection2D {
   std::string ToWkt() const;
   // Member texts are cut at commas outside brackets and read by
   // WktParser::FromWkt; only 2D members other than vectors are accepted.
+  // "GEOMETRYCOLLECTION EMPTY" (any case, blanks around) is the empty
+  // collection; as a member it does not read.
   static GeometryCollection2D FromWkt(const std::string& wkt);
   static GeometryCollection2D FromFile(const std::string& path);
   void ToFile(const std::string& path) const;

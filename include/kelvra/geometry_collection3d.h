@@ -63,6 +63,8 @@ class GeometryCollection3D {
   std::string ToWkt() const;
   // Member texts are cut at commas outside brackets and read by
   // WktParser::FromWkt; only 3D members other than vectors are accepted.
+  // "GEOMETRYCOLLECTION EMPTY" (any case, blanks around) is the empty
+  // collection; as a member it does not read.
   static GeometryCollection3D FromWkt(const std::string& wkt);
   static GeometryCollection3D FromFile(const std::string& path);
   void ToFile(const std::string& path) const;

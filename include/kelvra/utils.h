@@ -11,7 +11,8 @@ namespace kelvra {
 
 // value rounded half away from zero to `decimals` decimals. When the scale
 // factor or the scaled value is not finite the value comes back unchanged, so
-// finite data is never turned into inf or nan.
+// finite data is never turned into inf or nan; so it does when the scaled
+// value is 2^52 or more, where the double holds no finer digit to round.
 double round(double value, int decimals);
 
 // Inline: every geometric test of the library goes through these, most of

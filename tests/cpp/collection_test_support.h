@@ -138,4 +138,29 @@ void ExpectCollectionRejects(const std::string& text, const std::string& message
   EXPECT_NE(last.find("] " + message), std::string::npos) << log;
 }
 
+// The empty collection's text reads back as the empty collection, with the
+// words in any case and blanks around them, from memory and from `file`;
+// nothing may follow "EMPTY", and other texts without "(" still fail.
+template <class C>
+void ExpectEmptyTextReadsBack(const std::string& file, const std::string& unit_file) {
+  for (const char* text : {"GEOMETRYCOLLECTION EMPTY", "  geometrycollection\tEmpty \n",
+                           "GeometryCollection    EMPTY"}) {
+    SCOPED_TRACE(text);
+    const std::string log = captured_stderr([&] { EXPECT_TRUE(C::FromWkt(text) == C()); });
+    EXPECT_EQ(log, "");
+  }
+  C().ToFile(file);
+  EXPECT_TRUE(C::FromFile(file) == C());
+  const Rejected rejected[] = {
+      {"GEOMETRYCOLLECTION EMPTY x", "brakets"},
+      {"GEOMETRYCOLLECTION EMPTY EMPTY", "brakets"},
+      {"GEOMETRYCOLLECTIONEMPTY", "brakets"},
+      {"GEOMETRYCOLLECTION", "brakets"},
+      {"EMPTY", "brakets"},
+      {"COLLECTION EMPTY", "brakets"},
+      {"GEOMETRYCOLLECTION EMPTY ()", "geometry name"},
+  };
+  for (const auto& r : rejected) ExpectCollectionRejects<C>(r.text, r.message, unit_file);
+}
+
 }  // namespace kelvra::testing

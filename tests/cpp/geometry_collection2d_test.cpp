@@ -94,6 +94,8 @@ TEST(GeometryCollection2D, ReadingEdgeCases) {
       // A missing comma drops the next member: the point reader ignores it.
       {"GEOMETRYCOLLECTION (POINT (1 2) POINT (3 4))", 1},
       {"GEOMETRYCOLLECTION (POINT (1 2),LINESTRING (0 0, 1 1, 2 2))", 2},
+      // Members of two points need no blank after their comma either.
+      {"GEOMETRYCOLLECTION (LINE (1 2,3 4),RAY (0 0 ,1 0),LINESTRING (0 0,1 1))", 3},
   };
   for (const auto& c : accepted) {
     SCOPED_TRACE(c.text);
@@ -103,7 +105,6 @@ TEST(GeometryCollection2D, ReadingEdgeCases) {
   const std::string vector2 = typeid(Vector2D).name();
   const Rejected rejected[] = {
       {"", "brakets"},
-      {"GEOMETRYCOLLECTION EMPTY", "brakets"},
       {"GEOMETRYCOLLECTION (POINT (1 2)",
        "bad format of str POINT (1 2"},  // last ")" is the point's
       {"GEOMETRYCOLLECTION (", "brakets"},
@@ -122,15 +123,15 @@ TEST(GeometryCollection2D, ReadingEdgeCases) {
 }
 
 TEST(GeometryCollection2D, AFailedMemberLogsItsReadersFirst) {
-  const std::string text = "GEOMETRYCOLLECTION (POINT (1 2), LINE (1 2,3 4))";
+  const std::string text = "GEOMETRYCOLLECTION (POINT (1 2), LINE (1 2, 1 2))";
   const std::string log = captured_stderr([&] {
     EXPECT_EQ(error_of([&] { GeometryCollection2D::FromWkt(text); }), "failed to parse WKT");
   });
   // The line reader, the parser, then the collection.
   EXPECT_EQ(log_lines(log, 'E'), 3) << log;
-  const auto line = log.find("bad format of str LINE (1 2,3 4)");
-  const auto parser = log.find("unsupported geometry LINE (1 2,3 4)");
-  const auto collection = log.find("] bad format of str LINE (1 2,3 4)", parser);
+  const auto line = log.find("bad format of str LINE (1 2, 1 2)");
+  const auto parser = log.find("unsupported geometry LINE (1 2, 1 2)");
+  const auto collection = log.find("] bad format of str LINE (1 2, 1 2)", parser);
   EXPECT_LT(line, parser);
   EXPECT_NE(collection, std::string::npos) << log;
 }
@@ -241,6 +242,10 @@ TEST_F(GeometryCollection2DFiles, FileRoundTripAndFailures) {
   c.ToFile(path("c.wkt"));
   EXPECT_TRUE(GeometryCollection2D::FromFile(path("c.wkt")) == c);
   ExpectFileFailuresLogOnce(c, dir_);
+}
+
+TEST_F(GeometryCollection2DFiles, EmptyTextReadsBack) {
+  ExpectEmptyTextReadsBack<GeometryCollection2D>(path("empty.wkt"), kUnit);
 }
 
 }  // namespace

@@ -58,7 +58,8 @@ TEST(GeometryCollection3D, RefusesVectorsAnd2DMembers) {
        std::string("unsupported geometry type ") + typeid(Polyline2D).name()},
       {"GEOMETRYCOLLECTION (VECTOR (1 2 3))",
        std::string("unsupported geometry type ") + typeid(Vector3D).name()},
-      {"GEOMETRYCOLLECTION EMPTY", "brakets"},
+      {"GEOMETRYCOLLECTION (GEOMETRYCOLLECTION EMPTY)",
+       "bad format of str GEOMETRYCOLLECTION EMPTY"},
       {"MULTIPOINT (POINT (1 2 3))", "geometry name"},
   };
   for (const auto& r : cases) {
@@ -98,6 +99,10 @@ TEST_F(GeometryCollection3DFiles, FileRoundTripAndFailures) {
   c.ToFile(path("c.wkt"));
   EXPECT_TRUE(GeometryCollection3D::FromFile(path("c.wkt")) == c);
   ExpectFileFailuresLogOnce(c, dir_);
+}
+
+TEST_F(GeometryCollection3DFiles, EmptyTextReadsBack) {
+  ExpectEmptyTextReadsBack<GeometryCollection3D>(path("empty.wkt"), kUnit);
 }
 
 // Polygons large and tilted, and in planes near a tie of axes, written at

@@ -283,8 +283,11 @@ TEST(Line2DWkt, ReadsTheTwoGroupText) {
       {"line(1 2, 4 6)", "LINE (1 2, 4 6)"},
       {"  Line  (1 2, 4 6) and more words", "LINE (1 2, 4 6)"},
       {"LINE (0.12345 -0.0004, 1e6 2)", "LINE (0.123 -0, 1e+06 2)"},
-      // The character after the comma is skipped: the second point reads 6.
-      {"LINE (1 2,4 6)", nullptr},
+      // Blanks around the comma are optional, and the values are those written.
+      {"LINE (1 2,4 6)", "LINE (1 2, 4 6)"},
+      {"LINE (3.34 -1.5,8.0129 82.661)", "LINE (3.34 -1.5, 8.013 82.661)"},
+      {"LINE (10 20 ,30 40)", "LINE (10 20, 30 40)"},
+      {"LINE (10 20\t,\t 30 40)", "LINE (10 20, 30 40)"},
       {"LINE (1 2,)3 4", nullptr},
       {"LINE (1 2 4 6)", nullptr},
       {"LINE (1 2, 4 6, 7 8)", nullptr},
@@ -321,7 +324,7 @@ TEST_F(Line2DFile, RoundTripAndFailures) {
   EXPECT_EQ(log_lines(log, 'E'), 1);
   EXPECT_NE(log.find("bad path " + path("missing.wkt")), std::string::npos);
 
-  std::ofstream(path("bad.wkt")) << "LINE (1 2,3 4)";
+  std::ofstream(path("bad.wkt")) << "LINE (1 2,)3 4";
   log = captured_stderr([&] {
     EXPECT_EQ(error_of([&] { Line2D::FromFile(path("bad.wkt")); }), "failed to parse WKT");
   });

@@ -262,10 +262,14 @@ TEST(Line3D, ReadsItsWkt) {
   EXPECT_EQ(Line3D::FromWkt("line(1 2 3, 4 5 6)"), LineThrough({1, 2, 3}, {4, 5, 6}));
   const Line3D trailing = Line3D::FromWkt("LINE (1 2 3, 4 5 6) and more words");
   ExpectPoint(trailing.Last(), {4, 5, 6});
-  // The character after the comma is skipped unread: "1" of "10" goes.
-  const Line3D skipped = Line3D::FromWkt("LINE (1 2 3,10 5 6)");
-  ExpectPoint(skipped.First(), {1, 2, 3});
-  ExpectPoint(skipped.Last(), {0, 5, 6});
+  // Blanks around the comma are optional: "10" reads whole.
+  for (const char* text :
+       {"LINE (1 2 3,10 5 6)", "LINE (1 2 3 ,10 5 6)", "LINE (1 2 3 ,  10 5 6)"}) {
+    SCOPED_TRACE(text);
+    const Line3D tight = Line3D::FromWkt(text);
+    ExpectPoint(tight.First(), {1, 2, 3});
+    ExpectPoint(tight.Last(), {10, 5, 6});
+  }
   const Line3D line = LineThrough({0.1, -2.5, 1e-4}, {7, 8, 9});
   EXPECT_EQ(Line3D::FromWkt(line.ToWkt()).ToWkt(), line.ToWkt());
 }
@@ -273,9 +277,9 @@ TEST(Line3D, ReadsItsWkt) {
 TEST(Line3D, RejectsBadWkt) {
   PrecisionGuard guard(3);
   for (const char* text :
-       {"LINE (1 2 3,4 5 6)", "LINE (1 2 3 4 5 6)", "LINE (1 2 3, 4 5 6, 7 8 9)",
-        "LINE (1 2 3, 1 2 3)", "RAY (1 2 3, 4 5 6)", "LINE (1 2, 4 5 6)", "LINE 1 2 3, 4 5 6",
-        "LINE (1 2 3, 4 5 6", "", "LINE (1 2 3, 4 5 6 7)", "LINE (1 2 3,)4 5 6"}) {
+       {"LINE (1 2 3 4 5 6)", "LINE (1 2 3, 4 5 6, 7 8 9)", "LINE (1 2 3, 1 2 3)",
+        "RAY (1 2 3, 4 5 6)", "LINE (1 2, 4 5 6)", "LINE 1 2 3, 4 5 6", "LINE (1 2 3, 4 5 6", "",
+        "LINE (1 2 3, 4 5 6 7)", "LINE (1 2 3,)4 5 6"}) {
     testing::ExpectWktRejected<Line3D>(text, "line3d.cpp");
   }
 }

@@ -212,8 +212,10 @@ TEST(LineSegment3D, DistanceErrors) {
 TEST(LineSegment3D, ReadsItsWkt) {
   PrecisionGuard guard(3);
   EXPECT_EQ(Seg::FromWkt("linestring(0 0 0, 1 1 1)"), Seg::Make({0, 0, 0}, {1, 1, 1}));
+  EXPECT_EQ(Seg::FromWkt("LINESTRING (10 20 30,40 50 60)").ToWkt(),
+            "LINESTRING (10 20 30, 40 50 60)");
   for (const char* text :
-       {"LINESTRING (0 0 0, 0 0 0)", "LINESTRING (0 0 0,1 1 1)", "LINESTRING (0 0 0, 1 1 1, 2 2 2)",
+       {"LINESTRING (0 0 0, 0 0 0)", "LINESTRING (0 0 0,)1 1 1", "LINESTRING (0 0 0, 1 1 1, 2 2 2)",
         "LINESTRING (0 0, 1 1)", "LINE (0 0 0, 1 1 1)"}) {
     testing::ExpectWktRejected<Seg>(text, "line_segment3d.cpp");
   }

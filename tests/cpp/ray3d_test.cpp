@@ -213,7 +213,8 @@ TEST(Ray3D, DistanceErrorsNameTheRole) {
 TEST(Ray3D, ReadsItsWkt) {
   PrecisionGuard guard(3);
   EXPECT_EQ(Ray3D::FromWkt("ray(0 0 0, 0 0 5)"), Ray3D::Make({0, 0, 0}, {0, 0, 1}));
-  for (const char* text : {"RAY (0 0 0, 0 0 0)", "RAY (0 0 0,0 0 1)", "RAY (0 0 0)",
+  EXPECT_EQ(Ray3D::FromWkt("RAY (1 2 3,10 0 0)").ToWkt(), "RAY (1 2 3, 1 0 0)");
+  for (const char* text : {"RAY (0 0 0, 0 0 0)", "RAY (0 0 0,0 0 0)", "RAY (0 0 0)",
                            "LINE (0 0 0, 0 0 1)", "RAY (0 0 0, nan)"}) {
     testing::ExpectWktRejected<Ray3D>(text, "ray3d.cpp");
   }

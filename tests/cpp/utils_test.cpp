@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <random>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -69,6 +70,13 @@ TEST(Round, HalfAwayFromZeroByBinaryValue) {
       {1e306, 3, 1e306},
       {1.5, 309, 1.5},
       {-7.25, 400, -7.25},
+      // From 2^52 on the product is whole and the value is its own rounding;
+      // the old multiply and divide wrote 16023.83275531673, 1.7e-12 off.
+      {16023.832755316731, 12, 16023.832755316731},
+      {4503599627370496.0, 0, 4503599627370496.0},
+      // Just below 2^52 a half still rounds away from zero.
+      {4503599627370495.5, 0, 4503599627370496.0},
+      {-4503599627370495.5, 0, -4503599627370496.0},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(round(c.value, c.decimals), c.expected) << c.value << " at " << c.decimals;
@@ -79,6 +87,46 @@ TEST(Round, HalfAwayFromZeroByBinaryValue) {
   // 10^-400 underflows to zero: everything rounds to zero, never 0/0.
   EXPECT_EQ(round(5.0, -400), 0.0);
   EXPECT_TRUE(std::signbit(round(-5.0, INT_MIN)));
+}
+
+// Seeded values at the scales of each precision's use: below 2^52 the
+// result is the multiply, std::round and divide bit for bit; from 2^52 on it
+// is the value itself. Either way it lies within the tolerance of the value,
+// so the text written reads back equal.
+TEST(Round, StaysWithinTheToleranceAtEveryScale) {
+  struct Row {
+    int precision;
+    double low, high;
+  } rows[] = {{3, 1e-3, 1e4}, {9, 1e6, 1e7}, {12, 1e3, 1e5},
+              {6, 1e9, 1e10}, {15, 10, 1e3}, {3, 1e12, 1e14}};
+  const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+  std::mt19937_64 rng(26);
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.precision);
+    std::uniform_real_distribution<double> exponent(std::log10(row.low), std::log10(row.high));
+    const double factor = std::pow(10.0, row.precision);
+    const double eps = std::pow(10.0, -row.precision);
+    int whole = 0;
+    for (int n = 0; n < 20000; ++n) {
+      const double v = std::copysign(std::pow(10.0, exponent(rng)), n % 2 ? -1.0 : 1.0);
+      const double r = round(v, row.precision);
+      const double scaled = v * factor;
+      if (std::fabs(scaled) >= 0x1p52) {
+        ++whole;
+        ASSERT_EQ(bits(r), bits(v)) << v;
+      } else {
+        ASSERT_EQ(bits(r), bits(std::round(scaled) / factor)) << v;
+      }
+      ASSERT_EQ(compare(r, v, eps), 0) << v;
+    }
+    // Ordinary coordinates at precision 3 never reach 2^52; the finer rows
+    // straddle it (15 decimals lie beyond it from 4.5 on).
+    if (row.precision == 3 && row.high < 1e5) {
+      EXPECT_EQ(whole, 0);
+    } else {
+      EXPECT_GT(whole, 0);
+    }
+  }
 }
 
 TEST(CountDecimalPlaces, SixDecimalText) {

@@ -96,8 +96,10 @@ TEST(WktReading, TwoGroupsNeverReadOutsideTheBrackets) {
     return inner_error([&] { wkt::read_two_groups(text, "LINE", 2); });
   };
   EXPECT_EQ(two("LINE (1 2, 3 4)"), "ok");
-  EXPECT_EQ(two("LINE (1 2,3 4)"), "numbers p2");  // the character after the comma is skipped
   EXPECT_EQ(two("LINE (1 2,)3 4"), "numbers p2");
+  EXPECT_EQ(two("LINE (1 2,3)"), "numbers p2");
+  EXPECT_EQ(two("LINE (1 2,3 4 5)"), "numbers p2");
+  EXPECT_EQ(two("LINE (1 2,x3 4)"), "stod");
   EXPECT_EQ(two("LINE (1 2,"), "brakets");
   EXPECT_EQ(two("LINE (1 2)"), "brakets");
   EXPECT_EQ(two("LINE (1, 3 4)"), "numbers p1");
@@ -105,6 +107,23 @@ TEST(WktReading, TwoGroupsNeverReadOutsideTheBrackets) {
   const auto [p, q] = wkt::read_two_groups("line (1 2, 3 4) tail", "LINE", 2);
   EXPECT_EQ(p, (std::vector<double>{1, 2}));
   EXPECT_EQ(q, (std::vector<double>{3, 4}));
+}
+
+// Blanks around the comma are optional, any number or none; every digit of
+// the second group is read.
+TEST(WktReading, TwoGroupsWithAnyBlanksAroundTheComma) {
+  using V = std::vector<double>;
+  for (const char* sep : {",", ", ", ",  ", " ,", " , ", "\t,\t", "  ,\n"}) {
+    SCOPED_TRACE(std::string("separator [") + sep + "]");
+    const std::string text2 = std::string("LINE (10 -20") + sep + "30.5 .25) 7 8";
+    const auto [a, b] = wkt::read_two_groups(text2, "LINE", 2);
+    EXPECT_EQ(a, (V{10, -20}));
+    EXPECT_EQ(b, (V{30.5, 0.25}));
+    const std::string text3 = std::string("RAY (1 2 3") + sep + "-456 7e1 8)";
+    const auto [c, d] = wkt::read_two_groups(text3, "RAY", 3);
+    EXPECT_EQ(c, (V{1, 2, 3}));
+    EXPECT_EQ(d, (V{-456, 70, 8}));
+  }
 }
 
 TEST(WktReading, ManyGroups) {

@@ -33,6 +33,8 @@ TEST(WktParser, RecognisesKindAndDimension) {
       {"POINT (1 2 3)", 10, "POINT (1 2 3)"},
       {"POINT (1 2) # remark", 1, "POINT (1 2)"},
       {"LINE (0 0, 1 1)", 2, "LINE (0 0, 1 1)"},
+      {"LINE (0 0,10 10)", 2, "LINE (0 0, 10 10)"},
+      {"RAY (0 0 0 ,10 0 0)", 12, "RAY (0 0 0, 1 0 0)"},
       {"LINE (0 0 0, 1 1 1)", 11, "LINE (0 0 0, 1 1 1)"},
       {"RAY (0 0, 1 0)", 3, "RAY (0 0, 1 0)"},
       {"RAY (0 0 0, 1 0 0)", 12, "RAY (0 0 0, 1 0 0)"},
@@ -40,6 +42,7 @@ TEST(WktParser, RecognisesKindAndDimension) {
       {"LINESTRING (0 0, 1 1)", 4, "LINESTRING (0 0, 1 1)"},
       {"LINESTRING (0 0, 1 1, 2 0)", 5, "LINESTRING (0 0, 1 1, 2 0)"},
       {"LINESTRING (0 0 0, 1 1 1)", 13, "LINESTRING (0 0 0, 1 1 1)"},
+      {"LINESTRING (10 20 30,40 50 60)", 13, "LINESTRING (10 20 30, 40 50 60)"},
       {"LINESTRING (0 0 0, 1 1 1, 2 0 0)", 14, "LINESTRING (0 0 0, 1 1 1, 2 0 0)"},
       {"TRIANGLE (0 0, 1 0, 0 1)", 6, "TRIANGLE (0 0, 1 0, 0 1)"},
       {"TRIANGLE (0 0 0, 1 0 0, 0 1 0)", 15, "TRIANGLE (0 0 0, 1 0 0, 0 1 0)"},
@@ -80,7 +83,7 @@ TEST(WktParser, UnreadableTextsGiveNothingAndLog) {
       {"POLYGON (0 0, 1 0, 1 1)", 1},     // no "(("
       {"POLYGON ( (0 0, 1 0, 1 1))", 1},  // a blank between the brackets
       {"POINTX (1 2)", 2},
-      {"LINE (1 2,3 4)", 2},
+      {"LINE (1 2,)3 4", 2},
       {"LINE (0 0, 0 0)", 2},
       {"TRIANGLE (0 0, 1 0)", 2},
       {"POLYGON ((0 0, 1 0, 2 0, 0 0))", 2},

@@ -39,14 +39,34 @@ def test_docstrings_and_surface():
         assert C.__hash__ is None
 
 
-def test_empty(d, capfd):
+def test_empty(d, capfd, tmp_path):
     c = d.C()
     assert len(c) == c.size() == 0
     assert c.to_wkt() == repr(c) == str(c) == "GEOMETRYCOLLECTION EMPTY"
-    with pytest.raises(RuntimeError, match="^failed to parse WKT$"):
-        d.C.from_wkt(c.to_wkt())
-    assert "] brakets" in capfd.readouterr().err
     assert c == d.C()
+    # The empty text reads back, the words in any case, blanks around them.
+    for text in (c.to_wkt(), "  geometrycollection\tEmpty\n", "GeometryCollection   EMPTY "):
+        back = d.C.from_wkt(text)
+        assert type(back) is d.C and len(back) == 0 and back == c
+    path = str(tmp_path / "empty.wkt")
+    c.to_file(path)
+    assert d.C.from_file(path) == c
+    assert capfd.readouterr().err == ""
+    # Nothing may follow EMPTY; the member reader still reads no collection.
+    bad = {
+        "GEOMETRYCOLLECTION EMPTY x": "brakets",
+        "GEOMETRYCOLLECTIONEMPTY": "brakets",
+        "GEOMETRYCOLLECTION": "brakets",
+        "EMPTY": "brakets",
+        "GEOMETRYCOLLECTION EMPTY ()": "geometry name",
+        "GEOMETRYCOLLECTION (GEOMETRYCOLLECTION EMPTY)": "bad format of str GEOMETRYCOLLECTION EMPTY",
+    }
+    for text, message in bad.items():
+        with pytest.raises(RuntimeError, match="^failed to parse WKT$"):
+            d.C.from_wkt(text)
+        assert "] " + message in capfd.readouterr().err, text
+    assert k.WktParser.from_wkt(c.to_wkt()) is None
+    assert "] unsupported geometry GEOMETRYCOLLECTION EMPTY" in capfd.readouterr().err
 
 
 def test_members_text_and_indexing(d):

@@ -148,7 +148,8 @@ def test_text_members(tmp_path, capfd):
     assert str(s) == repr(s) == s.to_wkt() == "LINESTRING (0 0, 1.235 2)"
     assert S2.from_wkt("LINESTRING (0 0, 1 2)") == seg2((0, 0), (1, 2))
     assert S3.from_wkt("linestring (0 0 0, 1 2 3)") == seg3((0, 0, 0), (1, 2, 3))
-    for bad in ("LINESTRING (1 1, 1 1)", "LINESTRING (1 2,3 4)", "LINESTRING (1 2,)3 4", "LINE (0 0, 1 1)"):
+    assert S2.from_wkt("LINESTRING (10 20,30 40)") == seg2((10, 20), (30, 40))
+    for bad in ("LINESTRING (1 1, 1 1)", "LINESTRING (1 2,3 4 5)", "LINESTRING (1 2,)3 4", "LINE (0 0, 1 1)"):
         with pytest.raises(RuntimeError, match="^failed to parse WKT$"):
             S2.from_wkt(bad)
         assert "bad format of str " + bad in capfd.readouterr().err
