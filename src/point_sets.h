@@ -101,6 +101,11 @@ std::vector<P> remove_collinear(const std::vector<P>& points, Collinear&& collin
         // The candidate lies on the other side of the anchor from the middle.
         if (turns_at_middle()) {
           move_anchor();
+        } else if (path && points[j].AlmostEquals(anchor, eps)) {
+          // The middle repeats the anchor: on a path the repeat goes rather
+          // than the real point behind the anchor, which becomes the middle.
+          removed[j] = 1;
+          j = k++;
         } else {
           drop_candidate();
         }

@@ -96,6 +96,18 @@ TEST(Polyline2D, MakeKeepsWhereThePathTurnsBack) {
        {{0, 0}, {1, 1}, {0.9992, 0.9992}, {0, 0}},
        {{0, 0}, {1, 1}, {0, 0}},
        2 * r2},
+      // A repeat of the corner a little behind the way on: the repeat goes,
+      // not the real point beyond it (that left two points too close).
+      {"a repeat behind the corner",
+       {{0, 5}, {0, 0}, {-0.0004, 0}, {10, 0}, {10, 5}},
+       {{0, 5}, {0, 0}, {10, 0}, {10, 5}},
+       20},
+      // Likewise at the start, where dropping the real point lost the turn
+      // at (0 0) without an error.
+      {"a repeat of the start, then back",
+       {{5, 0}, {5.0004, 0}, {0, 0}, {10, 0}, {10, 5}},
+       {{5, 0}, {0, 0}, {10, 0}, {10, 5}},
+       20},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -100,6 +100,12 @@ TEST(Polyline3D, MakeKeepsWhereThePathTurnsBack) {
        {{0, 0, 0}, {1, 1, 1}, {0.9991, 0.9991, 0.9991}, {0, 0, 0}},
        {{0, 0, 0}, {1, 1, 1}, {0, 0, 0}},
        2 * r3},
+      // A repeat of the corner a little behind the way on: the repeat goes,
+      // not the real point beyond it (that left two points too close).
+      {"a repeat behind the corner",
+       {{0, 5, 0}, {0, 0, 0}, {-0.0004, 0, 0}, {10, 0, 0}, {10, 0, 5}},
+       {{0, 5, 0}, {0, 0, 0}, {10, 0, 0}, {10, 0, 5}},
+       20},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
