@@ -87,11 +87,25 @@ std::vector<Point2D> remove_duplicates(const std::vector<Point2D>& points) {
   return point_sets::remove_duplicates(points);
 }
 
-std::vector<Point2D> remove_collinear(const std::vector<Point2D>& points) {
-  return point_sets::remove_collinear(
+namespace {
+
+template <point_sets::TurnBack turn_back>
+std::vector<Point2D> thin_collinear(const std::vector<Point2D>& points) {
+  return point_sets::remove_collinear<turn_back>(
       points,
       [](const Point2D& a, const Point2D& b, const Point2D& c) { return are_collinear(a, b, c); },
       [](const Vector2D& v) { return v.Length(); });
+}
+
+}  // namespace
+
+std::vector<Point2D> remove_collinear(const std::vector<Point2D>& points) {
+  return thin_collinear<point_sets::TurnBack::drop_candidate>(points);
+}
+
+std::vector<Point2D> point_sets::remove_collinear_keeping_turns(
+    const std::vector<Point2D>& points) {
+  return thin_collinear<TurnBack::keep_middle>(points);
 }
 
 Point2D linear_combination(const std::vector<Point2D>& points, const std::vector<double>& weights) {

@@ -90,13 +90,27 @@ std::vector<Point3D> remove_duplicates(const std::vector<Point3D>& points) {
   return point_sets::remove_duplicates(points);
 }
 
+namespace {
+
 // Unlike in 2D, the distances from the anchor are compared after rounding to
 // DECIMAL_PRECISION decimals, as Point3D::DistanceTo measures.
-std::vector<Point3D> remove_collinear(const std::vector<Point3D>& points) {
-  return point_sets::remove_collinear(
+template <point_sets::TurnBack turn_back>
+std::vector<Point3D> thin_collinear(const std::vector<Point3D>& points) {
+  return point_sets::remove_collinear<turn_back>(
       points,
       [](const Point3D& a, const Point3D& b, const Point3D& c) { return are_collinear(a, b, c); },
       [](const Vector3D& offset) { return round(offset.Length(), DECIMAL_PRECISION); });
+}
+
+}  // namespace
+
+std::vector<Point3D> remove_collinear(const std::vector<Point3D>& points) {
+  return thin_collinear<point_sets::TurnBack::drop_candidate>(points);
+}
+
+std::vector<Point3D> point_sets::remove_collinear_keeping_turns(
+    const std::vector<Point3D>& points) {
+  return thin_collinear<TurnBack::keep_middle>(points);
 }
 
 Point3D linear_combination(const std::vector<Point3D>& points, const std::vector<double>& weights) {

@@ -10,6 +10,11 @@
 #include "kelvra/constants.h"
 #include "kelvra/utils.h"
 
+namespace kelvra {
+class Point2D;
+class Point3D;
+}  // namespace kelvra
+
 namespace kelvra::point_sets {
 
 template <class P>
@@ -42,11 +47,19 @@ std::vector<P> remove_duplicates(const std::vector<P>& points) {
   return kept;
 }
 
+// What the window does with a collinear candidate that does not lie beyond
+// the middle, seen from the anchor (it lies behind the anchor, or between
+// anchor and middle). A ring drops the candidate, a degenerate spike. A path
+// turns back at the middle there: it keeps the middle and moves the anchor
+// on. Repeats go in both (a middle within the tolerance of the anchor or of
+// the candidate), so that no two neighbours kept are too close for a segment.
+enum class TurnBack { drop_candidate, keep_middle };
+
 // One pass of a window (anchor i, middle j, candidate k) with a budget of n
 // collinearity tests. Only the anchor is looked up in the removed set, so a
 // restarted window may hold a point removed earlier; when the budget runs out
 // the points not yet examined stay.
-template <class P, class Collinear, class Reach>
+template <TurnBack turn_back, class P, class Collinear, class Reach>
 std::vector<P> remove_collinear(const std::vector<P>& points, Collinear&& collinear,
                                 Reach&& reach) {
   const std::size_t n = points.size();
@@ -57,6 +70,19 @@ std::vector<P> remove_collinear(const std::vector<P>& points, Collinear&& collin
   std::size_t j = 1;
   std::size_t k = 2;
   std::size_t budget = n;
+  // The window's moves: past a turn, past a dropped candidate, past a
+  // dropped middle.
+  const auto move_anchor = [&] {
+    ++i;
+    j = i + 1;
+    k = i + 2;
+  };
+  const auto drop_candidate = [&] { removed[k++] = 1; };
+  const auto drop_middle = [&] {
+    removed[j++] = 1;
+    ++k;
+  };
+  constexpr bool path = turn_back == TurnBack::keep_middle;
   while (j < n - 1 && k < n && budget > 0) {
     if (removed[i]) {
       ++i;
@@ -65,22 +91,33 @@ std::vector<P> remove_collinear(const std::vector<P>& points, Collinear&& collin
     } else {
       --budget;
       const P& anchor = points[i];
+      const auto turns_at_middle = [&] {
+        return path && !points[j].AlmostEquals(anchor, eps) &&
+               !points[j].AlmostEquals(points[k], eps);
+      };
       if (!collinear(anchor, points[j], points[k])) {
-        ++i;
-        j = i + 1;
-        k = i + 2;
+        move_anchor();
       } else if (compare((points[j] - anchor).Dot(points[k] - anchor), 0.0, eps) == -1) {
         // The candidate lies on the other side of the anchor from the middle.
-        removed[k] = 1;
-        ++k;
+        if (turns_at_middle()) {
+          move_anchor();
+        } else if (path && points[j].AlmostEquals(anchor, eps)) {
+          // The middle repeats the anchor: on a path the repeat goes rather
+          // than the real point behind the anchor, which becomes the middle.
+          removed[j] = 1;
+          j = k++;
+        } else {
+          drop_candidate();
+        }
       } else if (compare(reach(points[k] - anchor), reach(points[j] - anchor), eps) == -1) {
         // The candidate lies strictly between anchor and middle.
-        removed[k] = 1;
-        ++k;
+        if (turns_at_middle()) {
+          move_anchor();
+        } else {
+          drop_candidate();
+        }
       } else {
-        removed[j] = 1;
-        ++j;
-        ++k;
+        drop_middle();
       }
     }
     if (i >= n - 2) break;
@@ -92,6 +129,11 @@ std::vector<P> remove_collinear(const std::vector<P>& points, Collinear&& collin
   }
   return kept;
 }
+
+// Polyline2D::Make and Polyline3D::Make clean their points with this: the
+// window of remove_collinear under TurnBack::keep_middle.
+std::vector<Point2D> remove_collinear_keeping_turns(const std::vector<Point2D>& points);
+std::vector<Point3D> remove_collinear_keeping_turns(const std::vector<Point3D>& points);
 
 // Summed in list order from 0; the weights are used as given.
 template <class P>

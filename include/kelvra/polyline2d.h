@@ -32,7 +32,11 @@ class Polyline2D {
   Polyline2D(Polyline2D&& other) noexcept = default;
   Polyline2D& operator=(Polyline2D&& other) noexcept = default;
 
-  // Keeps what remove_collinear keeps. Throws std::runtime_error "cannot
+  // Drops a point only where the path goes straight on through it (the
+  // middle of a collinear triple that goes on in the same direction) and
+  // repeated points, as remove_collinear does; unlike remove_collinear it
+  // keeps a point where the path turns back along its own line, so the
+  // length is the sum of the steps walked. Throws std::runtime_error "cannot
   // built polyline with less than 2 unique non-collinear consecutive points",
   // or LineSegment2D::Make's error for consecutive points within the
   // tolerance.

@@ -57,6 +57,71 @@ TEST(Polyline2D, MakeKeepsWhatRemoveCollinearKeeps) {
   EXPECT_TRUE(segments[1] == S(2, 0, 2, 1));
 }
 
+// Make drops a point only where the path goes straight on through it, and
+// repeats; where the path turns back along its own line the point stays, so
+// the length is the sum of the steps walked. remove_collinear itself still
+// drops such a point (the first row).
+TEST(Polyline2D, MakeKeepsWhereThePathTurnsBack) {
+  PrecisionGuard guard(3);
+  const double r2 = std::sqrt(2.0);
+  struct Case {
+    const char* what;
+    std::vector<Point2D> in;
+    std::vector<Point2D> kept;
+    double length;
+  };
+  const Case cases[] = {
+      {"back past the start",
+       {{0, 0}, {1, 0}, {-5, 0}, {-5, 1}},
+       {{0, 0}, {1, 0}, {-5, 0}, {-5, 1}},
+       8},
+      {"back half way", {{0, 0}, {10, 0}, {5, 0}, {5, 5}}, {{0, 0}, {10, 0}, {5, 0}, {5, 5}}, 20},
+      {"out and back", {{0, 0}, {7, 0}, {0, 0}}, {{0, 0}, {7, 0}, {0, 0}}, 14},
+      {"to and fro on a diagonal",
+       {{0, 0}, {4, 4}, {1, 1}, {3, 3}},
+       {{0, 0}, {4, 4}, {1, 1}, {3, 3}},
+       9 * r2},
+      {"straight on after the turn",
+       {{0, 0}, {10, 0}, {5, 0}, {2, 0}, {-3, 0}, {-3, 4}},
+       {{0, 0}, {10, 0}, {-3, 0}, {-3, 4}},
+       27},
+      {"straight runs and repeats",
+       {{0, 0}, {1, 0}, {1, 0}, {2, 0}, {2, 1}},
+       {{0, 0}, {2, 0}, {2, 1}},
+       3},
+      {"a repeat before the turn", {{0, 0}, {5, 0}, {5, 0}, {1, 0}}, {{0, 0}, {5, 0}, {1, 0}}, 9},
+      // The repeat of the middle lies 0.0011 nearer the anchor, beyond eps,
+      // yet within eps per coordinate: it goes, or no segment could join it.
+      {"a repeat nearer the anchor",
+       {{0, 0}, {1, 1}, {0.9992, 0.9992}, {0, 0}},
+       {{0, 0}, {1, 1}, {0, 0}},
+       2 * r2},
+      // A repeat of the corner a little behind the way on: the repeat goes,
+      // not the real point beyond it (that left two points too close).
+      {"a repeat behind the corner",
+       {{0, 5}, {0, 0}, {-0.0004, 0}, {10, 0}, {10, 5}},
+       {{0, 5}, {0, 0}, {10, 0}, {10, 5}},
+       20},
+      // Likewise at the start, where dropping the real point lost the turn
+      // at (0 0) without an error.
+      {"a repeat of the start, then back",
+       {{5, 0}, {5.0004, 0}, {0, 0}, {10, 0}, {10, 5}},
+       {{5, 0}, {0, 0}, {10, 0}, {10, 5}},
+       20},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Polyline2D chain = P(c.in);
+    ExpectPoints(PointsOf(chain), c.kept);
+    EXPECT_NEAR(chain.Length(), c.length, 1e-12);
+  }
+  const Polyline2D back = P(cases[0].in);
+  EXPECT_TRUE(back.Contains({-3, 0}));
+  EXPECT_DOUBLE_EQ(back.Location({-3, 0}), 5.0 / 8.0);
+  ExpectPoint(back.Interpolate(0.75), -4, 0);
+  ExpectPoints(remove_collinear(cases[0].in), {{0, 0}, {1, 0}, {-5, 1}});
+}
+
 TEST(Polyline2D, InterpolateAndLocationAlongTheLength) {
   struct Case {
     double pct;
@@ -291,13 +356,16 @@ TEST(Polyline2D, ConvexHullOfSimpleChains) {
 // Chains with no left turn to find: the tangent search would walk off the
 // occupied part of the deque (and past its end); the hull ends with an error.
 TEST(Polyline2D, ConvexHullOfAChainWithoutTangentsThrows) {
-  // remove_collinear keeps (0, 0), (1, 0), (2, 0), (3, 0) of this.
+  // Make keeps (0, 0), (1, 0), (0, 0), (3, 0) of this: there and back, then on.
   Polyline2D straight = P({{0, 0}, {1, 0}, {0, 0}, {0, 0}, {1, 0}, {2, 0}, {3, 0}});
-  ASSERT_EQ(straight.Size(), 4);
+  ExpectPoints(PointsOf(straight), {{0, 0}, {1, 0}, {0, 0}, {3, 0}});
   EXPECT_EQ(error_of([&] { straight.ConvexHull(); }), "top < bottom, CV Hull Polyline failed");
-  // Doubling back leaves two points.
+  // Doubling back keeps the turn, and three points on a line make no polygon.
   Polyline2D back = P({{0, 0}, {3, 3}, {2, 2}, {1, 1}});
-  EXPECT_EQ(error_of([&] { back.ConvexHull(); }), "convex hull with lessa than 3 point polyline");
+  ExpectPoints(PointsOf(back), {{0, 0}, {3, 3}, {1, 1}});
+  EXPECT_EQ(error_of([&] { back.ConvexHull(); }),
+            "cannot create polygon with less than 3 unique points; points  are too close with 3 "
+            "decimals precision");
 
   // Chains that cross themselves get some answer or a std::exception, and
   // never a read outside the deque (the sanitizer build checks).

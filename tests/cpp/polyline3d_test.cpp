@@ -56,6 +56,71 @@ TEST(Polyline3D, MakeDropsCollinearPoints) {
             "point POINT (1 1 1) and POINT (1 1 1) are too close with 3 decimals precision");
 }
 
+std::vector<Point3D> PointsOf(const Polyline3D& polyline) {
+  std::vector<Point3D> points;
+  for (int i = 0; i < polyline.Size(); ++i) points.push_back(polyline[i]);
+  return points;
+}
+
+// Make drops a point only where the path goes straight on through it, and
+// repeats; where the path turns back along its own line the point stays, so
+// the length is the sum of the steps walked. remove_collinear itself still
+// drops such a point (the last check).
+TEST(Polyline3D, MakeKeepsWhereThePathTurnsBack) {
+  PrecisionGuard guard(3);
+  const double r3 = std::sqrt(3.0);
+  struct Case {
+    const char* what;
+    std::vector<Point3D> in;
+    std::vector<Point3D> kept;
+    double length;
+  };
+  const Case cases[] = {
+      {"back past the start",
+       {{0, 0, 0}, {1, 0, 0}, {-5, 0, 0}, {-5, 1, 0}},
+       {{0, 0, 0}, {1, 0, 0}, {-5, 0, 0}, {-5, 1, 0}},
+       8},
+      {"back half way",
+       {{0, 0, 0}, {10, 0, 0}, {5, 0, 0}, {5, 5, 0}},
+       {{0, 0, 0}, {10, 0, 0}, {5, 0, 0}, {5, 5, 0}},
+       20},
+      {"out and back", {{0, 0, 0}, {7, 0, 0}, {0, 0, 0}}, {{0, 0, 0}, {7, 0, 0}, {0, 0, 0}}, 14},
+      {"back along a tilted line, then straight on",
+       {{0, 0, 0}, {2, 2, 1}, {-1, -1, -0.5}, {-4, -4, -2}, {-4, -4, 5}},
+       {{0, 0, 0}, {2, 2, 1}, {-4, -4, -2}, {-4, -4, 5}},
+       19},
+      {"straight runs and repeats",
+       {{0, 0, 0}, {1, 1, 1}, {1, 1, 1}, {2, 2, 2}, {2, 2, 3}},
+       {{0, 0, 0}, {2, 2, 2}, {2, 2, 3}},
+       2 * r3 + 1},
+      // The repeat of the middle lies within eps per coordinate, yet its
+      // rounded distance from the anchor is 0.002 shorter: it goes, or no
+      // segment could join it.
+      {"a repeat nearer the anchor",
+       {{0, 0, 0}, {1, 1, 1}, {0.9991, 0.9991, 0.9991}, {0, 0, 0}},
+       {{0, 0, 0}, {1, 1, 1}, {0, 0, 0}},
+       2 * r3},
+      // A repeat of the corner a little behind the way on: the repeat goes,
+      // not the real point beyond it (that left two points too close).
+      {"a repeat behind the corner",
+       {{0, 5, 0}, {0, 0, 0}, {-0.0004, 0, 0}, {10, 0, 0}, {10, 0, 5}},
+       {{0, 5, 0}, {0, 0, 0}, {10, 0, 0}, {10, 0, 5}},
+       20},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Polyline3D chain = Polyline3D::Make(c.in);
+    const std::vector<Point3D> got = PointsOf(chain);
+    ASSERT_EQ(got.size(), c.kept.size());
+    for (std::size_t i = 0; i < got.size(); ++i) ExpectPoint(got[i], c.kept[i], 1e-12);
+    EXPECT_NEAR(chain.Length(), c.length, 1e-12);
+  }
+  const Polyline3D back = Polyline3D::Make(cases[0].in);
+  EXPECT_TRUE(back.Contains({-3, 0, 0}));
+  EXPECT_DOUBLE_EQ(back.Location({-3, 0, 0}), 5.0 / 8.0);
+  EXPECT_EQ(remove_collinear(cases[0].in).size(), 3u);
+}
+
 TEST(Polyline3D, IndexAndSegments) {
   PrecisionGuard guard(3);
   const Polyline3D p = Corner();

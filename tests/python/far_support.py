@@ -88,3 +88,55 @@ def exact_plane_crossing(ray, plane):
     q, n = fr3(plane.origin), fr3(plane.normal)
     along = exact_dot(sub(q, o), n) / exact_dot(u, n)
     return along, [o[i] + along * u[i] for i in range(3)]
+
+
+def exact_sqrt(q, bits=200):
+    """sqrt of the non-negative Fraction q, as a Fraction less than 2^-bits below it."""
+    return F(math.isqrt(q.numerator * 4**bits // q.denominator), 2**bits)
+
+
+def exact_path_length(points):
+    """The length walked along points (objects with x, y and perhaps z), step
+    by step, from the doubles they hold; within 2^-190 of exact."""
+    coords = [fr3(p) if hasattr(p, "z") else fr2(p) for p in points]
+    return sum(exact_sqrt(exact_dot(sub(b, a), sub(b, a))) for a, b in zip(coords, coords[1:]))
+
+
+TURN_BACK_AT = [F(-3, 2), F(-1, 2), F(0), F(1, 4), F(1, 2), F(3, 4)]
+
+
+def path_turning_back(rnd, dim, scale, precision):
+    """Coordinates of a path of 4 to 12 points given at the precision within
+    about `scale` of the origin, with steps up to about 10 long. It turns back
+    once along its own line: the point after the turn lies on the line of the
+    step before it (at -1.5, -0.5, 0, 0.25, 0.5 or 0.75 of that step from
+    the step's start), exactly in decimals. At every other corner twice the
+    triangle's area exceeds a hundred times the tolerance."""
+    unit = 10**precision
+    n = rnd.randint(4, 12)
+    turn = rnd.randint(1, n - 2)
+    at = [round(rnd.uniform(-scale, scale) * unit) for _ in range(dim)]
+    path, step = [at], None
+    while len(path) < n:
+        if len(path) == turn + 1:
+            r = rnd.choice(TURN_BACK_AT)
+            nxt = [int(b + r * (a - b)) for a, b in zip(path[-1], path[-2])]
+        else:
+            nxt = [a + 4 * rnd.randint(-unit * 5 // 2, unit * 5 // 2) for a in path[-1]]
+            new = sub(nxt, path[-1])
+            if not any(new):
+                continue
+            # Twice the area in units of the last decimal, squared: 100 eps.
+            if step is not None and _cross_length_squared(step, new) < (100 * unit) ** 2:
+                continue
+        step = sub(nxt, path[-1])
+        path.append(nxt)
+    return [tuple(c / unit for c in p) for p in path]
+
+
+def _cross_length_squared(u, v):
+    if len(u) == 2:
+        return (u[0] * v[1] - u[1] * v[0]) ** 2
+    return sum(
+        (u[(i + 1) % 3] * v[(i + 2) % 3] - u[(i + 2) % 3] * v[(i + 1) % 3]) ** 2 for i in range(3)
+    )

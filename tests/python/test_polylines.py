@@ -1,8 +1,11 @@
 import math
+import random
+from fractions import Fraction as F
 
 import pytest
 
 import _kelvra as k
+from far_support import FAR, exact_path_length, path_turning_back, spacing
 from shape_support import check_text_members
 
 P2, V2 = k.Point2D, k.Vector2D
@@ -86,6 +89,45 @@ def test_make_drops_collinear_points_and_refuses_too_few():
     assert PL.make(p for p in pts(ELBOW)) == elbow
 
 
+# Make drops a point only where the path goes straight on through it, and
+# repeats; where the path turns back along its own line the point stays.
+TURNS_BACK = [
+    ([(0, 0), (1, 0), (-5, 0), (-5, 1)], "LINESTRING (0 0, 1 0, -5 0, -5 1)", 8.0),
+    ([(0, 0), (10, 0), (5, 0), (5, 5)], "LINESTRING (0 0, 10 0, 5 0, 5 5)", 20.0),
+    ([(0, 0), (7, 0), (0, 0)], "LINESTRING (0 0, 7 0, 0 0)", 14.0),
+    ([(0, 0), (10, 0), (5, 0), (2, 0), (-3, 0), (-3, 4)], "LINESTRING (0 0, 10 0, -3 0, -3 4)", 27.0),
+    ([(0, 0), (1, 0), (2, 0), (2, 1)], "LINESTRING (0 0, 2 0, 2 1)", 3.0),
+    ([(0, 0), (0, 0), (1, 0), (1, 0), (1, 1)], "LINESTRING (0 0, 1 0, 1 1)", 2.0),
+]
+
+
+def test_make_keeps_where_the_path_turns_back():
+    for coords, text, length in TURNS_BACK:
+        polyline = chain(*coords)
+        assert (polyline.to_wkt(), polyline.length()) == (text, length)
+    back = chain(*TURNS_BACK[0][0])
+    assert back.contains(P2(-3, 0)) and back.location(P2(-3, 0)) == 5 / 8
+    assert back.interpolate(0.75) == P2(-4, 0)
+    # The free function keeps its rule, which suits rings.
+    assert wkts(k.remove_collinear(pts(TURNS_BACK[0][0]))) == ["POINT (0 0)", "POINT (1 0)", "POINT (-5 1)"]
+
+
+@pytest.mark.parametrize("scale, precision", [(10, 3), (10, 6)] + FAR)
+def test_seeded_paths_that_turn_back_keep_every_vertex(scale, precision):
+    k.set_decimal_precision(precision)
+    rnd = random.Random(int(scale) * 10 + precision)
+    for _ in range(150):
+        coords = path_turning_back(rnd, 2, scale, precision)
+        points = pts(coords)
+        polyline = PL.make(points)
+        assert [(p.x, p.y) for p in polyline] == coords
+        exact = exact_path_length(points)
+        assert abs(F(polyline.length()) - exact) <= len(points) * F(spacing(polyline.length()))
+        for a, b in zip(points, points[1:]):
+            for t in (0.25, 0.5, 0.75, 1.0):
+                assert polyline.contains(a + (b - a) * t), (coords, a, b, t)
+
+
 def test_segments():
     elbow = chain(*ELBOW)
     segments = elbow.to_segments()
@@ -142,14 +184,16 @@ def test_convex_hull():
     assert wkts(chain((0, 0), (4, 0), (4, 4), (3, 1)).convex_hull()) == wkts(pts([(4, 4), (0, 0), (4, 0)]))
     with pytest.raises(ValueError, match="^convex hull with lessa than 3 point polyline$"):
         chain((0, 0), (1, 0), (2, 0)).convex_hull()
-    # A straight chain that Make keeps whole: the hull walk finds no left turn
-    # and says so instead of reading past its deque.
+    # A straight chain that Make keeps as there, back and on: the hull walk
+    # finds no left turn and says so instead of reading past its deque.
     straight = chain((0, 0), (1, 0), (0, 0), (0, 0), (1, 0), (2, 0), (3, 0))
-    assert len(straight) == 4
+    assert straight.to_wkt() == "LINESTRING (0 0, 1 0, 0 0, 3 0)"
     with pytest.raises(RuntimeError, match="^top < bottom, CV Hull Polyline failed$"):
         straight.convex_hull()
-    doubling_back = chain((0, 0), (3, 3), (2, 2), (1, 1))  # Make leaves its two ends
-    with pytest.raises(ValueError, match="^convex hull with lessa than 3 point polyline$"):
+    # Make keeps where it doubles back; three points on a line make no polygon.
+    doubling_back = chain((0, 0), (3, 3), (2, 2), (1, 1))
+    assert doubling_back.to_wkt() == "LINESTRING (0 0, 3 3, 1 1)"
+    with pytest.raises(RuntimeError, match="^cannot create polygon with less than 3 unique points"):
         doubling_back.convex_hull()
 
 

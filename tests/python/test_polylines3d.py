@@ -1,8 +1,11 @@
 import math
+import random
+from fractions import Fraction as F
 
 import pytest
 
 import _kelvra as k
+from far_support import FAR, exact_path_length, path_turning_back, spacing
 from shape_support import check_text_members
 
 P3, V3 = k.Point3D, k.Vector3D
@@ -78,6 +81,48 @@ def test_make():
     for bad in (ELBOW, pts(ELBOW) + [k.Point2D(0, 0)], None, "abc"):
         with pytest.raises(TypeError):
             PL.make(bad)
+
+
+# Make drops a point only where the path goes straight on through it, and
+# repeats; where the path turns back along its own line the point stays.
+TURNS_BACK = [
+    ([(0, 0, 0), (1, 0, 0), (-5, 0, 0), (-5, 1, 0)], "LINESTRING (0 0 0, 1 0 0, -5 0 0, -5 1 0)", 8.0),
+    ([(0, 0, 0), (10, 0, 0), (5, 0, 0), (5, 5, 0)], "LINESTRING (0 0 0, 10 0 0, 5 0 0, 5 5 0)", 20.0),
+    ([(0, 0, 0), (7, 0, 0), (0, 0, 0)], "LINESTRING (0 0 0, 7 0 0, 0 0 0)", 14.0),
+    (
+        [(0, 0, 0), (2, 2, 1), (-1, -1, -0.5), (-4, -4, -2), (-4, -4, 5)],
+        "LINESTRING (0 0 0, 2 2 1, -4 -4 -2, -4 -4 5)",
+        19.0,
+    ),
+    ([(0, 0, 0), (1, 0, 0), (2, 0, 0), (2, 0, 1)], "LINESTRING (0 0 0, 2 0 0, 2 0 1)", 3.0),
+    ([(0, 0, 0), (0, 0, 0), (1, 0, 0), (1, 0, 0), (1, 1, 0)], "LINESTRING (0 0 0, 1 0 0, 1 1 0)", 2.0),
+]
+
+
+def test_make_keeps_where_the_path_turns_back():
+    for coords, text, length in TURNS_BACK:
+        polyline = chain(*coords)
+        assert (polyline.to_wkt(), polyline.length()) == (text, length)
+    back = chain(*TURNS_BACK[0][0])
+    assert back.contains(P3(-3, 0, 0)) and back.location(P3(-3, 0, 0)) == 5 / 8
+    # The free function keeps its rule, which suits rings.
+    assert len(k.remove_collinear(pts(TURNS_BACK[0][0]))) == 3
+
+
+@pytest.mark.parametrize("scale, precision", [(10, 3), (10, 6)] + FAR)
+def test_seeded_paths_that_turn_back_keep_every_vertex(scale, precision):
+    k.set_decimal_precision(precision)
+    rnd = random.Random(int(scale) * 10 + precision + 1)
+    for _ in range(150):
+        coords = path_turning_back(rnd, 3, scale, precision)
+        points = pts(coords)
+        polyline = PL.make(points)
+        assert [(p.x, p.y, p.z) for p in polyline] == coords
+        exact = exact_path_length(points)
+        assert abs(F(polyline.length()) - exact) <= len(points) * F(spacing(polyline.length()))
+        for a, b in zip(points, points[1:]):
+            for t in (0.25, 0.5, 0.75, 1.0):
+                assert polyline.contains(a + (b - a) * t), (coords, a, b, t)
 
 
 def test_segments():
