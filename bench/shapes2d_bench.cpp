@@ -16,7 +16,12 @@
 // the chain of 1,000 points, cycling through 256 points on its segments,
 // near their ends and off them. LineSegment2D::Location and Contains, one
 // query per call cycling through 256 segments of lengths 0.01 to 100 and a
-// point on, beyond or beside each. Prints
+// point on, beyond or beside each. Triangle2D::Intersection with a line, a
+// ray and a segment, one query per call cycling through 256 triangles about
+// 1,000 across near the origin, each with a line from a point 300 to 2,000
+// before a point inside it to that point, at a random angle (the ray from
+// the line's first point along it, the segment from there to twice as far).
+// Prints
 // IsSimple's growth from 10,000 to 100,000 vertices (n log n would give about
 // 12.5; the goal is at most 15).
 #include <benchmark/benchmark.h>
@@ -31,16 +36,23 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "kelvra/line2d.h"
 #include "kelvra/line_segment2d.h"
 #include "kelvra/polygon2d.h"
 #include "kelvra/polyline2d.h"
+#include "kelvra/ray2d.h"
+#include "kelvra/triangle2d.h"
 
 namespace {
 
+using kelvra::Line2D;
 using kelvra::LineSegment2D;
 using kelvra::Point2D;
 using kelvra::Polygon2D;
 using kelvra::Polyline2D;
+using kelvra::Ray2D;
+using kelvra::Triangle2D;
+using kelvra::Vector2D;
 
 constexpr int kSizes[] = {1'000, 10'000, 100'000};
 constexpr int kQuerySizes[] = {64, 1'000, 100'000};
@@ -192,6 +204,54 @@ void segment_contains(benchmark::State& state) {
       [&](std::size_t i) { return queries[i].first.Contains(queries[i].second); }, "held");
 }
 
+// Triangles of about 1,000 across, each with the line through a point inside
+// it and a point 300 to 2,000 before it, at a random angle.
+std::vector<std::pair<Triangle2D, Line2D>> triangle_lines() {
+  std::mt19937_64 rng(31);
+  std::uniform_real_distribution<double> coord(-500.0, 500.0);
+  std::uniform_real_distribution<double> share(0.0, 1.0);
+  std::uniform_real_distribution<double> reach(300.0, 2000.0);
+  std::vector<std::pair<Triangle2D, Line2D>> queries;
+  while (queries.size() < 256) {
+    const Point2D a(coord(rng), coord(rng));
+    const Point2D b(coord(rng), coord(rng));
+    const Point2D c(coord(rng), coord(rng));
+    const Triangle2D t(a, b, c);
+    if (t.Area() < 5e4) continue;
+    const double s = share(rng);
+    const double u = share(rng) * (1.0 - s);
+    const Point2D inside = a + (b - a) * s + (c - a) * u;
+    const double angle = std::numbers::pi * 2.0 * share(rng);
+    const Vector2D along(std::cos(angle), std::sin(angle));
+    queries.emplace_back(t, Line2D::Make(inside - along * reach(rng), inside));
+  }
+  return queries;
+}
+
+template <class Cut>
+void triangle_cut(benchmark::State& state, Cut&& cut) {
+  const auto queries = triangle_lines();
+  kelvra::bench::CountHeld(
+      state, queries.size(),
+      [&](std::size_t i) { return cut(queries[i].first, queries[i].second).has_value(); }, "cut");
+}
+
+void triangle_line_cut(benchmark::State& state) {
+  triangle_cut(state, [](const Triangle2D& t, const Line2D& l) { return t.Intersection(l); });
+}
+
+void triangle_ray_cut(benchmark::State& state) {
+  triangle_cut(state, [](const Triangle2D& t, const Line2D& l) {
+    return t.Intersection(Ray2D::Make(l.First(), l.Last() - l.First()));
+  });
+}
+
+void triangle_segment_cut(benchmark::State& state) {
+  triangle_cut(state, [](const Triangle2D& t, const Line2D& l) {
+    return t.Intersection(LineSegment2D::Make(l.First(), l.Last() + (l.Last() - l.First())));
+  });
+}
+
 std::string name(const char* what, const Set& set) {
   return std::string("Polygon2D_") + what + "/" + set.name;
 }
@@ -230,6 +290,9 @@ int main(int argc, char** argv) {
       ->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("LineSegment2D_Location", segment_location);
   benchmark::RegisterBenchmark("LineSegment2D_Contains", segment_contains);
+  benchmark::RegisterBenchmark("Triangle2D_LineCut", triangle_line_cut);
+  benchmark::RegisterBenchmark("Triangle2D_RayCut", triangle_ray_cut);
+  benchmark::RegisterBenchmark("Triangle2D_SegmentCut", triangle_segment_cut);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   kelvra::bench::TimeCollector collector;

@@ -60,7 +60,16 @@ bool LineSegment2D::Contains(const Point2D& p) const {
 
 // sc is the fraction along the segment.
 PointIntersection2D segment_crossing(const Course2D& segment, const Course2D& course) {
-  return filtered_crossing(segment, course, [](double sc, double) { return within_segment(sc); });
+  double share = 0.0;
+  return segment_crossing(segment, course, share);
+}
+
+PointIntersection2D segment_crossing(const Course2D& segment, const Course2D& course,
+                                     double& share) {
+  return filtered_crossing(segment, course, [&share](double sc, double) {
+    share = sc;
+    return within_segment(sc);
+  });
 }
 
 PointIntersection2D LineSegment2D::Intersection(const Line2D& line) const {

@@ -55,6 +55,11 @@ PointIntersection2D filtered_crossing(const Course2D& one, const Course2D& two, 
 // the segment; the point is computed on the segment.
 PointIntersection2D segment_crossing(const Course2D& segment, const Course2D& course);
 
+// The same, with `share` set to sc, the crossing's place along the segment,
+// wherever the lines cross.
+PointIntersection2D segment_crossing(const Course2D& segment, const Course2D& course,
+                                     double& share);
+
 // The same for two lines.
 template <class Accept>
 PointIntersection2D filtered_intersection(const Line2D& line, const Line2D& other,

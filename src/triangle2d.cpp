@@ -52,13 +52,15 @@ EdgeCourses edges_of(const Triangle2D& t) {
   return edges;
 }
 
-// The chord of the triangle on the course: the two distinct crossings of its
-// edges nearest the course's first point, or one crossing.
+// The chord of the triangle on the course (see triangle_twins::chord_of).
 ShapeIntersection2D chord(const Triangle2D& t, const EdgeCourses& edges, const Course2D& course) {
   const std::array<Point2D, 3> vertices{t.A(), t.B(), t.C()};
   triangle_twins::EdgeCrossings<Point2D> hits(vertices);
   for (const Course2D& edge : edges) {
-    if (const auto r = segment_crossing(edge, course)) hits.Add(std::get<Point2D>(*r));
+    double share = 0.0;
+    if (const auto r = segment_crossing(edge, course, share)) {
+      hits.Add(std::get<Point2D>(*r), triangle_twins::beyond_edge(share, edge.last - edge.first));
+    }
   }
   return triangle_twins::chord_of<LineSegment2D, ShapeIntersection2D>(
       hits, vertices, course.first, [](const Point2D& p) { return p; });

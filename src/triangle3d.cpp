@@ -1,5 +1,6 @@
 #include "kelvra/triangle3d.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -111,9 +112,8 @@ ShapeIntersection3D flat_cut(const Plane& own, const Triangle2D& flat, const Lin
 // flattened crossings find nothing, and neither does this.
 ShapeIntersection3D edge_cut(const std::array<Point3D, 3>& v, const Plane& plane,
                              const Point3D& from, const Plane& own, const Triangle2D& flat,
-                             const Line2D& flat_line) {
-  const std::array<Point2D, 5> flattened{flat.A(), flat.B(), flat.C(), flat_line.First(),
-                                         flat_line.Last()};
+                             const std::array<Point2D, 2>& flat_line) {
+  const std::array<Point2D, 5> flattened{flat.A(), flat.B(), flat.C(), flat_line[0], flat_line[1]};
   if (!wide_range::all_finite(flattened)) return std::nullopt;
   const Vector3D n = plane.normal();
   const double height[] = {accurate_dot(v[0], plane.origin(), n),
@@ -126,7 +126,9 @@ ShapeIntersection3D edge_cut(const std::array<Point3D, 3>& v, const Plane& plane
     const double across = height[i] - height[j];
     if (compare(across, 0.0, eps) == 0) continue;
     const double share = height[i] / across;
-    if (is_in_range(share, 0.0, 1.0, eps)) hits.Add(v[i] + (v[j] - v[i]) * share);
+    if (is_in_range(share, 0.0, 1.0, eps)) {
+      hits.Add(v[i] + (v[j] - v[i]) * share, triangle_twins::beyond_edge(share, v[j] - v[i]));
+    }
   }
   return triangle_twins::chord_of<LineSegment3D, ShapeIntersection3D>(
       hits, {flat.A(), flat.B(), flat.C()}, from,
@@ -134,6 +136,20 @@ ShapeIntersection3D edge_cut(const std::array<Point3D, 3>& v, const Plane& plane
         // ProjectInto without the projection: the crossings lie on the plane.
         return Point2D(u.Dot(p - o), w.Dot(p - o));
       });
+}
+
+// The two points of the flattened cut's line: the planes' line's first and
+// last points in the triangle's plane coordinates. Those lie |n1 x n2| apart,
+// which for a plane whose normal is barely longer than the tolerance can put
+// them within the tolerance of each other on both axes, a line that
+// Line2D::Make refuses; there the second point is taken a unit direction on
+// (twice the tolerance at precisions where that is longer).
+std::array<Point2D, 2> flat_line_through(const Plane& own, const Line3D& line) {
+  const double eps = DOUBLE_EPSILON;
+  const Point2D first = own.ProjectInto(line.First());
+  const Point2D last = own.ProjectInto(line.Last());
+  if (!first.AlmostEquals(last, eps)) return {first, last};
+  return {first, own.ProjectInto(line.First() + line.Direction() * std::max(1.0, 2.0 * eps))};
 }
 
 // Where two cuts [a0, a1] and [b0, b1] on one line overlap. `a_has_b0` says
@@ -249,18 +265,20 @@ ShapeIntersection3D Triangle3D::Intersection(const LineSegment3D& segment) const
 
 // The flattened cut where it agrees with the edges' crossings, so that cuts
 // near the origin stay as they were, and those crossings where it drifted.
-// The flattened line and triangle are made first, for their errors.
+// The flattened triangle is made first, for its error. The flattened line
+// is refused only where even a unit step along the cut is lost in the
+// coordinates (see flat_line_through); there the edges' crossings stand
+// alone.
 ShapeIntersection3D Triangle3D::Intersection(const Plane& plane) const {
   const Plane own = ToPlane();
   const PlaneIntersection cut = own.Intersection(plane);
   if (!cut) return std::nullopt;
   const Line3D& line = std::get<Line3D>(*cut);
-  const Line2D flat_line =
-      Line2D::Make(own.ProjectInto(line.First()), own.ProjectInto(line.Last()));
+  const std::array<Point2D, 2> flat_line = flat_line_through(own, line);
   const Triangle2D flat =
       Triangle2D::Make(own.ProjectInto(a_), own.ProjectInto(b_), own.ProjectInto(c_));
   return linear_twins::plain_unless_moved(
-      [&] { return flat_cut(own, flat, flat_line); },
+      [&] { return flat_cut(own, flat, Line2D::Make(flat_line[0], flat_line[1])); },
       [&] {
         return edge_cut({a_, b_, c_}, plane, line.First(), own, flat, flat_line);
       },

@@ -63,15 +63,30 @@ std::optional<P> interpolate(const P& a, const P& b, const P& c, double s, doubl
 }
 
 // The crossings of a triangle's edges with a line, one at most per edge, in
-// edge order, held in place: a cut asks for no more than three.
+// edge order, held in place: a cut asks for no more than three. Each keeps
+// how far it lies beyond its edge (see beyond_edge).
 template <class P>
 struct EdgeCrossings {
   explicit EdgeCrossings(const std::array<P, 3>& vertices) : points(vertices) {}
-  void Add(const P& p) { points[count++] = p; }
+  void Add(const P& p, double beyond) {
+    points[count] = p;
+    outside[count] = beyond;
+    ++count;
+  }
 
   std::array<P, 3> points;  // the first `count` are crossings
+  std::array<double, 3> outside{};
   std::size_t count = 0;
 };
+
+// How far the crossing at `share` of an edge (0 at its first end, 1 at its
+// last) lies beyond the nearer end: 0 on the edge; the edge's length is
+// measured only for a crossing that the tolerance let in from outside.
+template <class V>
+double beyond_edge(double share, const V& edge) {
+  if (share >= 0.0 && share <= 1.0) return 0.0;
+  return std::max(-share, share - 1.0) * edge.Length();
+}
 
 // The chord of a triangle from the crossings of its edges with a line:
 // nothing when every crossing is a vertex (a line that meets only vertices,
@@ -81,11 +96,20 @@ struct EdgeCrossings {
 // before it is dropped. Equal means equal within the tolerance in the
 // triangle's 2D coordinates: `flat` gives those of a crossing, and
 // `flat_vertices` are the vertices in them.
+//
+// A line that passes no vertex crosses two edges within them and the third
+// edge's line outside it; the tolerance lets an edge take a crossing up to
+// the tolerance times its length beyond its end, so near a vertex all three
+// come in apart, and the two nearest `from` could be a stub at the vertex.
+// Of three, the one farthest beyond its edge is dropped (the last of equals):
+// for a line at least twice the tolerance from every vertex that is the one
+// outside, at least that far beyond its edge while the others lie on theirs.
 template <class Segment, class Result, class P, class Flat>
 Result chord_of(EdgeCrossings<P> c, const std::array<Point2D, 3>& flat_vertices, const P& from,
                 Flat&& flat) {
   const std::size_t n = c.count;
   std::array<P, 3>& hits = c.points;
+  std::array<double, 3>& outside = c.outside;
   std::array<Point2D, 3> keys = flat_vertices;
   for (std::size_t i = 0; i < n; ++i) keys[i] = flat(hits[i]);
   const bool only_vertices = std::all_of(keys.begin(), keys.begin() + n, [&](const Point2D& k) {
@@ -98,6 +122,7 @@ Result chord_of(EdgeCrossings<P> c, const std::array<Point2D, 3>& flat_vertices,
     for (std::size_t j = i; j > 0 && distance[j] < distance[j - 1]; --j) {
       std::swap(hits[j], hits[j - 1]);
       std::swap(keys[j], keys[j - 1]);
+      std::swap(outside[j], outside[j - 1]);
       std::swap(distance[j], distance[j - 1]);
     }
   }
@@ -107,8 +132,16 @@ Result chord_of(EdgeCrossings<P> c, const std::array<Point2D, 3>& flat_vertices,
     if (!keys[i].AlmostEquals(keys[kept - 1], eps)) {
       hits[kept] = hits[i];
       keys[kept] = keys[i];
+      outside[kept] = outside[i];
       ++kept;
     }
+  }
+  if (kept == 3) {
+    std::size_t farthest = 0;
+    for (std::size_t i = 1; i < 3; ++i) {
+      if (outside[i] >= outside[farthest]) farthest = i;
+    }
+    for (std::size_t i = farthest; i + 1 < 3; ++i) hits[i] = hits[i + 1];
   }
   // Apart in the plane but not in space (3D coordinates along a diagonal):
   // a cut shorter than the tolerance is a point.

@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <random>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "kelvra/triangle3d.h"
 #include "linear3d_test_support.h"
 #include "test_support.h"
 
@@ -516,6 +518,51 @@ TEST(Plane, CutOfTwoPlanes) {
   ExpectPoint(ab.First(), {1.5, 1.5, 2});
   ExpectVector(ab.Last() - ab.First(), {-1, 1, 0});
   EXPECT_TRUE(a.Contains(ab.Last()) && b.Contains(ab.Last()));
+}
+
+// A normal barely longer than the tolerance: the line it shares with a
+// triangle's plane has first and last points only |n1 x n2| apart (0.0014,
+// within the tolerance on both of the triangle's plane axes), and the cut
+// threw "too close". At precision 0 the same with a normal of length 1.5.
+// Where |n1 x n2| is within the tolerance (1.5 tolerances at 30 degrees) the
+// planes count as parallel: no line, no cut.
+TEST(Plane, ANormalBarelyLongerThanTheToleranceCutsATriangle) {
+  struct Case {
+    int precision;
+    Vector3D normal;
+    bool cuts;
+  };
+  const double s30 = std::sin(std::numbers::pi / 6), c30 = std::cos(std::numbers::pi / 6);
+  const double s60 = std::sin(std::numbers::pi / 3), c45 = std::cos(std::numbers::pi / 4);
+  const Case cases[] = {
+      {3, {0.0009, 0.0009, 0.001}, true},
+      {0, Vector3D(s60 * c45, s60 * c45, 0.5) * 1.5, true},
+      {3, Vector3D(s30, 0, c30) * 0.0015, false},
+      {0, Vector3D(s30, 0, c30) * 1.5, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.normal.ToWkt());
+    PrecisionGuard guard(c.precision);
+    const Triangle3D t = Triangle3D::Make({0, 0, 0}, {10, 0, 0}, {0, 10, 0});
+    const Plane plane = Plane::FromOriginAndNormal({2, 2, 0}, c.normal);
+    EXPECT_EQ(t.ToPlane().Intersects(plane), c.cuts);
+    EXPECT_EQ(plane.Intersects(t.ToPlane()), c.cuts);
+    const auto cut = t.Intersection(plane);
+    const PlaneIntersection from_plane = plane.Intersection(t);
+    EXPECT_EQ(t.Intersects(plane), c.cuts);
+    EXPECT_EQ(plane.Intersects(t), c.cuts);
+    if (!c.cuts) {
+      EXPECT_FALSE(cut.has_value());
+      EXPECT_FALSE(from_plane.has_value());
+      continue;
+    }
+    ASSERT_TRUE(cut && std::holds_alternative<LineSegment3D>(*cut));
+    ASSERT_TRUE(from_plane && std::holds_alternative<LineSegment3D>(*from_plane));
+    for (const LineSegment3D& s :
+         {std::get<LineSegment3D>(*cut), std::get<LineSegment3D>(*from_plane)}) {
+      EXPECT_TRUE(s.AlmostEquals(LineSegment3D::Make({4, 0, 0}, {0, 4, 0}), 1e-12)) << s;
+    }
+  }
 }
 
 TEST(Plane, EqualityAcceptsAReversedNormal) {

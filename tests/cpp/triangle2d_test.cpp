@@ -162,6 +162,9 @@ TEST(Triangle2D, CrossingsWithLinesRaysAndSegments) {
       {"line along an edge", kT.Intersection(L(-1, 0, 5, 0)), "empty"},
       {"line through a vertex", kT.Intersection(L(0, 4, 2, 0)), "LINESTRING (0 4, 2 0)"},
       {"line missing", kT.Intersection(L(5, 5, 6, 5)), "empty"},
+      // Crossings of two edges within the tolerance of each other, not of a
+      // vertex: one point.
+      {"line grazing a vertex", kT.Intersection(L(4.0011, 0, 5.0011, 1)), "POINT (4.001 0)"},
       {"ray from inside", kT.Intersection(R(1, 1, 1, 0)), "POINT (3 1)"},
       {"ray through", kT.Intersection(R(-1, 1, 1, 0)), "LINESTRING (0 1, 3 1)"},
       {"ray away", kT.Intersection(R(5, 1, 1, 0)), "empty"},
@@ -184,6 +187,44 @@ TEST(Triangle2D, CrossingsWithLinesRaysAndSegments) {
               Triangle2D({0, 0}, {0, 0}, {1, 1}).Intersects(L(-1, 0.5, 2, 0.5));
             }),
             "point POINT (0 0) and POINT (0 0) are too close with 3 decimals precision");
+}
+
+// The line from N on the edge (b, c), 1.72 from c, to F on the edge (a, b)
+// crosses the line of the edge (c, a) 0.19 beyond c, which that edge takes
+// within the tolerance times its length (1.72): three crossings apart, and
+// the two nearest N were a stub 1.8 long ending outside the triangle. The
+// chord is N to F whichever edge comes first and from either end, and the
+// rays and segments narrow that chord.
+TEST(Triangle2D, ALineNearAVertexGivesTheChord) {
+  const Point2D a(0, 0), b(2000, 0), c(1000, 1400);
+  const Point2D n(1001, 1398.6), f(1800, 0);
+  const Vector2D along = f - n;
+  for (const Triangle2D& t :
+       {Triangle2D(a, b, c), Triangle2D(b, c, a), Triangle2D(c, a, b), Triangle2D(a, c, b)}) {
+    SCOPED_TRACE(t.ToWkt());
+    struct Case {
+      const char* name;
+      ShapeIntersection2D result;
+      const char* expected;
+    };
+    const Case cases[] = {
+        {"line from N", t.Intersection(Line2D::Make(n, f)), "LINESTRING (1001 1398.6, 1800 0)"},
+        {"line from F", t.Intersection(Line2D::Make(f, n)), "LINESTRING (1800 0, 1001 1398.6)"},
+        {"ray from N", t.Intersection(Ray2D::Make(n, along)), "LINESTRING (1001 1398.6, 1800 0)"},
+        {"ray from F", t.Intersection(Ray2D::Make(f, -along)), "LINESTRING (1800 0, 1001 1398.6)"},
+        {"ray from N away", t.Intersection(Ray2D::Make(n, -along)), "POINT (1001 1398.6)"},
+        {"segment", t.Intersection(LineSegment2D::Make(n - along, f)),
+         "LINESTRING (1001 1398.6, 1800 0)"},
+    };
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.name);
+      EXPECT_EQ(Describe(c.result), c.expected);
+    }
+    const auto chord = t.Intersection(Line2D::Make(n, f));
+    ASSERT_TRUE(chord && std::holds_alternative<LineSegment2D>(*chord));
+    ExpectPoint(std::get<LineSegment2D>(*chord).First(), 1001, 1398.6);
+    ExpectPoint(std::get<LineSegment2D>(*chord).Last(), 1800, 0);
+  }
 }
 
 // Far from the origin, origin + direction carries the direction only to the

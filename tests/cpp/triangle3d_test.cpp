@@ -281,6 +281,45 @@ TEST(Triangle3D, CutByAPlane) {
             "zero length axis v");
 }
 
+// The 2D chord's case in 3D: the plane upright through N on the edge (b, c),
+// 1.72 from c, and F on the edge (a, b) crosses the line of the edge (c, a)
+// within that edge's tolerance beyond c, and the cut was a stub at c. The
+// cut is N to F with the normal either way, from the plane's member too, and
+// the triangles meet there with a larger one in that plane. Moved along the
+// cut to 1e8, where the edges' crossings decide, the same.
+TEST(Triangle3D, CutsNearAVertexAreTheChord) {
+  PrecisionGuard guard(3);
+  for (const auto& [steps, height] : {std::pair{0.0, 0.0}, std::pair{100000.0, 1e8}}) {
+    SCOPED_TRACE(height);
+    const Vector3D shift(799 * steps, -1398.6 * steps, height);
+    const Point3D n = Point3D(1001, 1398.6, 0) + shift;
+    const Point3D f = Point3D(1800, 0, 0) + shift;
+    const Triangle3D t = Triangle3D::Make(Point3D(0, 0, 0) + shift, Point3D(2000, 0, 0) + shift,
+                                          Point3D(1000, 1400, 0) + shift);
+    const double tol = 1e-6;
+    const auto expect_chord = [&](const auto& r) {
+      ASSERT_TRUE(r && std::holds_alternative<LineSegment3D>(*r));
+      const LineSegment3D& s = std::get<LineSegment3D>(*r);
+      // Ordered from the end nearer the cut's point nearest (0, 0, 0).
+      ExpectPoint(s.First(), n, tol);
+      ExpectPoint(s.Last(), f, tol);
+    };
+    const Vector3D up(0, 0, 5);
+    for (const Plane& plane :
+         {Plane::From3Points(n, f, f + up), Plane::From3Points(f, n, f + up)}) {
+      expect_chord(t.Intersection(plane));
+      expect_chord(plane.Intersection(t));
+    }
+    const Vector3D d = f - n;
+    const Vector3D w(0, 0, 10);
+    const Triangle3D larger = Triangle3D::Make(n - d * 3 - w, f + d * 3 - w, n + w);
+    for (const ShapeIntersection3D& r : {t.Intersection(larger), larger.Intersection(t)}) {
+      ASSERT_TRUE(r && std::holds_alternative<LineSegment3D>(*r));
+      EXPECT_TRUE(std::get<LineSegment3D>(*r).AlmostEquals(LineSegment3D::Make(n, f), tol));
+    }
+  }
+}
+
 // Far from the origin the flattened cut's line runs through the planes'
 // line's point nearest (0, 0, 0), hundreds of thousands away, and a point one
 // unit on, which carry its direction only to the spacing of doubles there:

@@ -238,6 +238,25 @@ def test_triangle_members():
         xy.intersection(k.Triangle2D.make(P2(0, 0), P2(1, 0), P2(0, 1)))
 
 
+def test_a_normal_barely_longer_than_the_tolerance_cuts_a_triangle():
+    # The planes' line has first and last points only |n1 x n2| = 0.0014
+    # apart, within the tolerance on both of the triangle's plane axes: every
+    # member raised "too close".
+    t = k.Triangle3D.make(P3(0, 0, 0), P3(10, 0, 0), P3(0, 10, 0))
+    plane = Plane.from_origin_and_normal(P3(2, 2, 0), V3(0.0009, 0.0009, 0.001))
+    exact = k.LineSegment3D.make(P3(4, 0, 0), P3(0, 4, 0))
+    assert t.to_plane().intersects(plane)
+    for cut in (t.intersection(plane), plane.intersection(triangle=t)):
+        assert type(cut) is k.LineSegment3D and cut == exact
+    assert t.intersects(plane) and plane.intersects(t)
+    # 1.5 tolerances long at 30 degrees to the triangle's normal: the planes
+    # count as parallel, and neither their line nor the cut is anything.
+    tilted = Plane.from_origin_and_normal(P3(2, 2, 0), V3(math.sin(math.pi / 6), 0, math.cos(math.pi / 6)) * 0.0015)
+    assert t.to_plane().intersection(tilted) is None and tilted.intersection(t.to_plane()) is None
+    assert t.intersection(tilted) is None and tilted.intersection(t) is None
+    assert not t.intersects(tilted) and not tilted.intersects(t)
+
+
 ORIENTATIONS = [
     (P3(0, 0, 0), V3(0, 0, 1)),
     (P3(1, -2, 3), V3(0, -1, 0)),

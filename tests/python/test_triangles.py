@@ -1,6 +1,8 @@
 import pytest
 
 import _kelvra as k
+from chord_support import clear_of_vertices, exact_chord, near_vertex_lines
+from far_support import F
 from shape_support import check_text_members
 
 P2, V2 = k.Point2D, k.Vector2D
@@ -120,6 +122,49 @@ def test_line_intersection():
             t.intersects(bad)
         with pytest.raises(TypeError):
             t.intersection(bad)
+
+
+# The line from N on the edge (b, c), 1.72 from c, to F on the edge (a, b)
+# crosses the line of (c, a) 0.19 beyond c, within that edge's tolerance of
+# 1.72: the chord from N was a stub 1.8 long to (1000.111, 1400.156).
+@pytest.mark.parametrize("vertices", [
+    ((0, 0), (2000, 0), (1000, 1400)),
+    ((2000, 0), (1000, 1400), (0, 0)),
+    ((1000, 1400), (0, 0), (2000, 0)),
+    ((0, 0), (1000, 1400), (2000, 0)),
+])
+def test_a_line_near_a_vertex_gives_the_chord(vertices):
+    t = tri(*vertices)
+    for a, b in (((1001, 1398.6), (1800, 0)), ((1800, 0), (1001, 1398.6))):
+        chord = t.intersection(line(a, b))
+        assert type(chord) is k.LineSegment2D
+        assert (chord.first, chord.last) == (P2(*a), P2(*b))
+    assert t.intersection(line((1001, 1398.6), (1800, 0))).to_wkt() == "LINESTRING (1001 1398.6, 1800 0)"
+
+
+def off_by(point, exact):
+    return max(abs(F(point.x) - exact[0]), abs(F(point.y) - exact[1]))
+
+
+@pytest.mark.parametrize("precision", [2, 3, 4])
+def test_chords_of_lines_near_a_vertex_are_exact(precision):
+    """Lines that cross an edge within the next edge's tolerance of a vertex,
+    at more than two tolerances from every vertex, either way: the chord's
+    ends are the exact ones in order, within the tolerance that merges
+    crossings and a little more."""
+    eps = 10.0**-precision
+    checked = 0
+    for _, _, vertices, p, q in near_vertex_lines(precision, precision * 31, 150):
+        if not clear_of_vertices(vertices, p, q, eps):
+            continue
+        t = tri(*vertices)
+        for a, b in ((p, q), (q, p)):
+            exact = exact_chord(vertices, a, b)
+            got = t.intersection(line(a, b))
+            assert type(got) is k.LineSegment2D
+            assert max(off_by(got.first, exact[0]), off_by(got.last, exact[1])) <= 2 * F(eps)
+            checked += 1
+    assert checked > 400
 
 
 def test_equality_and_wrong_types():

@@ -4,6 +4,7 @@ import random
 import pytest
 
 import _kelvra as k
+from chord_support import near_vertex_lines
 from far_support import (FAR, F, exact_dot, exact_plane_crossing, far_ray3, fr3, point_close, point_given,
                          random_unit, sub, tilted_frame)
 from shape_support import check_text_members, public_members
@@ -281,9 +282,9 @@ def off_by(point, exact):
     return max(abs(F(g) - e) for g, e in zip((point.x, point.y, point.z), exact))
 
 
-def check_cut(triangle, plane, eps):
-    """The cut is the segment between the exact crossings, within the
-    tolerance, ordered by distance from the planes' line's point nearest the
+def check_cut(triangle, plane, eps, slack=1):
+    """The cut is the segment between the exact crossings, within `slack`
+    tolerances, ordered by distance from the planes' line's point nearest the
     world origin; the plane's member gives the same segment."""
     exact = exact_edge_crossings(triangle, plane)
     cut = triangle.intersection(plane)
@@ -291,7 +292,7 @@ def check_cut(triangle, plane, eps):
     ends = (cut.first, cut.last)
     if off_by(ends[0], exact[0]) > off_by(ends[0], exact[1]):
         exact.reverse()
-    assert max(off_by(e, x) for e, x in zip(ends, exact)) <= F(eps)
+    assert max(off_by(e, x) for e, x in zip(ends, exact)) <= slack * F(eps)
     start = triangle.to_plane().intersection(plane).first
     assert (cut.first - start).length() <= (cut.last - start).length() + eps
     from_plane = plane.intersection(triangle)
@@ -367,6 +368,30 @@ def test_cut_ends_are_the_exact_edge_crossings(precision, scale):
     assert worst <= F(1, 100)
 
 
+def exact_overlap(one, other):
+    """Where the exact cuts of each triangle by the other's plane overlap:
+    its ends along their common line and its length (negative for cuts
+    apart); None unless both cuts meet both sides."""
+    c1 = exact_edge_crossings(one, other.to_plane())
+    c2 = exact_edge_crossings(other, one.to_plane())
+    if len(c1) != 2 or len(c2) != 2:
+        return None
+    along = one.area_vector().cross(other.area_vector())
+    at = lambda x: exact_dot(x, fr3(along))  # noqa: E731
+    lo = max(min(c1, key=at), min(c2, key=at), key=at)
+    hi = min(max(c1, key=at), max(c2, key=at), key=at)
+    return lo, hi, (at(hi) - at(lo)) / F(along.length())
+
+
+def check_overlap(got, overlap, eps, slack=1):
+    """A segment between the overlap's ends, either way, within `slack`
+    tolerances."""
+    lo, hi, _ = overlap
+    assert type(got) is k.LineSegment3D
+    ends = (got.first, got.last) if off_by(got.first, lo) < off_by(got.first, hi) else (got.last, got.first)
+    assert max(off_by(ends[0], lo), off_by(ends[1], hi)) <= slack * F(eps)
+
+
 @pytest.mark.parametrize("precision, scale", [(3, 1e6), (6, 1e6), (6, 1e7), (9, 1e4)])
 def test_triangles_far_from_the_origin_meet_in_the_exact_overlap(precision, scale):
     """Tilted pairs that cross each other: the result is the exact overlap of
@@ -390,21 +415,11 @@ def test_triangles_far_from_the_origin_meet_in_the_exact_overlap(precision, scal
         n1, n2 = one.area_vector(), other.area_vector()
         if n1.cross(n2).length() < 0.1 * n1.length() * n2.length():
             continue
-        c1 = exact_edge_crossings(one, other.to_plane())
-        c2 = exact_edge_crossings(other, one.to_plane())
-        if len(c1) != 2 or len(c2) != 2:
-            continue
-        along = n1.cross(n2)
-        at = lambda x: exact_dot(x, fr3(along))  # noqa: E731
-        lo = max(min(c1, key=at), min(c2, key=at), key=at)
-        hi = min(max(c1, key=at), max(c2, key=at), key=at)
-        if (at(hi) - at(lo)) / F(along.length()) < 100 * F(eps):
+        overlap = exact_overlap(one, other)
+        if overlap is None or overlap[2] < 100 * F(eps):
             continue  # apart, or too close to call
         checked += 1
-        got = one.intersection(other)
-        assert type(got) is k.LineSegment3D
-        ends = (got.first, got.last) if off_by(got.first, lo) < off_by(got.first, hi) else (got.last, got.first)
-        assert max(off_by(ends[0], lo), off_by(ends[1], hi)) <= F(eps)
+        check_overlap(one.intersection(other), overlap, eps)
 
 
 def test_cut_shorter_than_the_tolerance_is_a_point():
@@ -414,3 +429,85 @@ def test_cut_shorter_than_the_tolerance_is_a_point():
     u = tri((0.982, 0.184, 0.093), (-0.614, -0.182, -0.484), (0.54, 0.088, -0.089))
     assert u.intersection(t.to_plane()) == P3(-0.546, -0.166, -0.461)
     assert t.intersection(u) is None and not t.intersects_triangle(u)
+
+
+def test_cuts_near_a_vertex_are_the_chord():
+    # The plane upright through N on the edge (b, c), 1.72 from c, and F on
+    # the edge (a, b) crosses the line of (c, a) within that edge's tolerance
+    # beyond c: every cut was the stub from N to (1000.111, 1400.156, 0).
+    t = tri((0, 0, 0), (2000, 0, 0), (1000, 1400, 0))
+    n, f = P3(1001, 1398.6, 0), P3(1800, 0, 0)
+    chord = k.LineSegment3D.make(n, f)
+    for plane in (Plane.from_3_points(n, f, P3(1800, 0, 5)), Plane.from_3_points(f, n, P3(1800, 0, 5))):
+        for cut in (t.intersection(plane), plane.intersection(t)):
+            assert type(cut) is k.LineSegment3D and (cut.first, cut.last) == (n, f)
+        assert t.intersection(plane).to_wkt() == "LINESTRING (1001 1398.6 0, 1800 0 0)"
+    d, w = f - n, V3(0, 0, 10)
+    larger = T.make(n - d * 3 - w, f + d * 3 - w, n + w)
+    for got in (t.intersection(larger), larger.intersection(t)):
+        assert type(got) is k.LineSegment3D and got == chord
+
+
+@pytest.mark.parametrize("precision", [2, 3, 4])
+def test_cuts_near_a_vertex_are_exact(precision):
+    """The lines of the 2D chords' check in a tilted plane, given as text,
+    cut by planes upright through them with the normal either way, from the
+    triangle and from the plane, and by a larger triangle in each of those
+    planes, in both call orders: the exact cuts, where every vertex lies more
+    than two tolerances off the cutting plane."""
+    eps = 10.0**-precision
+    checked = 0
+    for size, rnd, vertices, p, q in near_vertex_lines(precision, precision * 37, 60):
+        centre = V3(*(rnd.uniform(-size, size) for _ in range(3)))
+        _, e1, e2 = tilted_frame(rnd, V3(*random_unit(rnd)))
+        lift = lambda xy: point_given(P3(0, 0, 0) + centre + e1 * xy[0] + e2 * xy[1], precision)  # noqa: E731
+        t = T.make(*(lift(v) for v in vertices))
+        a, b = lift(p), lift(q)
+        up = t.area_vector() / t.area_vector().length() * size + V3(*random_unit(rnd)) * (size / 2)
+        off = point_given(a + up, precision)
+        for first, second in ((a, b), (b, a)):
+            plane = Plane.from_3_points(first, second, off)
+            o, m = fr3(plane.origin), fr3(plane.normal)
+            if min(abs(exact_dot(sub(fr3(v), o), m)) for v in t.vertices) ** 2 <= 4 * F(eps) ** 2 * exact_dot(m, m):
+                continue
+            checked += 1
+            check_cut(t, plane, eps, slack=2)
+            d, w = second - first, off - first
+            larger = T.make(first - d * 3 - w, second + d * 3 - w, off)
+            for one, other in ((t, larger), (larger, t)):
+                check_overlap(one.intersection(other), exact_overlap(one, other), eps, slack=2)
+    assert checked > 150
+
+
+@pytest.mark.parametrize("precision", [3, 6, 9])
+def test_planes_with_normals_barely_longer_than_the_tolerance_cut_exactly(precision):
+    """Normals 1.2 to 3 tolerances long in random directions, through a point
+    of the triangle given as text: the cut never raises; it is nothing only
+    where the planes count as parallel (|n1 x n2| within the tolerance); and
+    where every vertex lies more than two tolerances off the plane, as (p - o)
+    . n measures it, it ends at the exact crossings."""
+    k.set_decimal_precision(precision)
+    eps = 10.0**-precision
+    rnd = random.Random(precision * 41)
+    exact_cuts = 0
+    for _ in range(200):
+        size = 10 ** rnd.uniform(1, 3)
+        centre = [rnd.uniform(-size, size) for _ in range(3)]
+        t = T.make(*(point_given(P3(*(c + rnd.uniform(-size, size) for c in centre)), precision) for _ in range(3)))
+        if t.area() < 0.05 * size * size:
+            continue
+        s, u = rnd.uniform(0, 1), rnd.uniform(0, 1)
+        a, b, c = t.vertices
+        inside = a + (b - a) * (min(s, u)) + (c - a) * (1 - max(s, u))
+        plane = Plane.from_origin_and_normal(point_given(inside, precision),
+                                             V3(*random_unit(rnd)) * (eps * rnd.uniform(1.2, 3)))
+        cut = t.intersection(plane)
+        assert plane.intersection(t) == cut and t.intersects(plane) == plane.intersects(t) == (cut is not None)
+        if cut is None:
+            assert t.to_plane().intersection(plane) is None
+            continue
+        o, n = fr3(plane.origin), fr3(plane.normal)
+        if min(abs(exact_dot(sub(fr3(v), o), n)) for v in t.vertices) > 2 * F(eps):
+            exact_cuts += 1
+            check_cut(t, plane, eps, slack=F(1, 100))
+    assert exact_cuts > 100
