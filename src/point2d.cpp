@@ -89,12 +89,16 @@ std::vector<Point2D> remove_duplicates(const std::vector<Point2D>& points) {
 
 namespace {
 
+// The window's tests: a collinear triple, and the length of an offset from
+// the anchor.
+constexpr auto collinear_triple = [](const Point2D& a, const Point2D& b, const Point2D& c) {
+  return are_collinear(a, b, c);
+};
+constexpr auto reach = [](const Vector2D& offset) { return offset.Length(); };
+
 template <point_sets::TurnBack turn_back>
 std::vector<Point2D> thin_collinear(const std::vector<Point2D>& points) {
-  return point_sets::remove_collinear<turn_back>(
-      points,
-      [](const Point2D& a, const Point2D& b, const Point2D& c) { return are_collinear(a, b, c); },
-      [](const Vector2D& v) { return v.Length(); });
+  return point_sets::remove_collinear<turn_back>(points, collinear_triple, reach);
 }
 
 }  // namespace
@@ -103,9 +107,12 @@ std::vector<Point2D> remove_collinear(const std::vector<Point2D>& points) {
   return thin_collinear<point_sets::TurnBack::drop_candidate>(points);
 }
 
-std::vector<Point2D> point_sets::remove_collinear_keeping_turns(
-    const std::vector<Point2D>& points) {
-  return thin_collinear<TurnBack::keep_middle>(points);
+std::vector<Point2D> point_sets::clean_ring(const std::vector<Point2D>& ring) {
+  return point_sets::clean_ring(ring, collinear_triple, reach);
+}
+
+std::vector<Point2D> point_sets::clean_path(const std::vector<Point2D>& points) {
+  return point_sets::clean_path(points, thin_collinear<TurnBack::keep_middle>);
 }
 
 Point2D linear_combination(const std::vector<Point2D>& points, const std::vector<double>& weights) {

@@ -92,14 +92,19 @@ std::vector<Point3D> remove_duplicates(const std::vector<Point3D>& points) {
 
 namespace {
 
-// Unlike in 2D, the distances from the anchor are compared after rounding to
+// The window's tests: a collinear triple, and the length of an offset from
+// the anchor. Unlike in 2D, that length is compared after rounding to
 // DECIMAL_PRECISION decimals, as Point3D::DistanceTo measures.
+constexpr auto collinear_triple = [](const Point3D& a, const Point3D& b, const Point3D& c) {
+  return are_collinear(a, b, c);
+};
+constexpr auto reach = [](const Vector3D& offset) {
+  return round(offset.Length(), DECIMAL_PRECISION);
+};
+
 template <point_sets::TurnBack turn_back>
 std::vector<Point3D> thin_collinear(const std::vector<Point3D>& points) {
-  return point_sets::remove_collinear<turn_back>(
-      points,
-      [](const Point3D& a, const Point3D& b, const Point3D& c) { return are_collinear(a, b, c); },
-      [](const Vector3D& offset) { return round(offset.Length(), DECIMAL_PRECISION); });
+  return point_sets::remove_collinear<turn_back>(points, collinear_triple, reach);
 }
 
 }  // namespace
@@ -108,9 +113,12 @@ std::vector<Point3D> remove_collinear(const std::vector<Point3D>& points) {
   return thin_collinear<point_sets::TurnBack::drop_candidate>(points);
 }
 
-std::vector<Point3D> point_sets::remove_collinear_keeping_turns(
-    const std::vector<Point3D>& points) {
-  return thin_collinear<TurnBack::keep_middle>(points);
+std::vector<Point3D> point_sets::clean_ring(const std::vector<Point3D>& ring) {
+  return point_sets::clean_ring(ring, collinear_triple, reach);
+}
+
+std::vector<Point3D> point_sets::clean_path(const std::vector<Point3D>& points) {
+  return point_sets::clean_path(points, thin_collinear<TurnBack::keep_middle>);
 }
 
 Point3D linear_combination(const std::vector<Point3D>& points, const std::vector<double>& weights) {

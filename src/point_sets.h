@@ -130,10 +130,84 @@ std::vector<P> remove_collinear(const std::vector<P>& points, Collinear&& collin
   return kept;
 }
 
-// Polyline2D::Make and Polyline3D::Make clean their points with this: the
-// window of remove_collinear under TurnBack::keep_middle.
-std::vector<Point2D> remove_collinear_keeping_turns(const std::vector<Point2D>& points);
-std::vector<Point3D> remove_collinear_keeping_turns(const std::vector<Point3D>& points);
+// A ring's last vertices that repeat its first within the tolerance go: the
+// ring closes on its first vertex anyway (rings are often written closed),
+// and a copy would leave a closing edge too short for a segment.
+template <class P>
+void drop_closing_repeats(std::vector<P>& ring, double eps) {
+  while (ring.size() >= 2 && ring.back().AlmostEquals(ring.front(), eps)) ring.pop_back();
+}
+
+// The cleaning of a polygon's rings. A vertex goes only where its going
+// leaves the ring's signed area as given: a repeat within the tolerance of
+// the vertex kept before it (or, last, of the first vertex), and the middle
+// of a collinear triple, where the ring goes straight on through it or turns
+// back at it (a spike's tip). The window of remove_collinear drops the point
+// after a tip instead, a real corner, which moves area into or out of the
+// ring.
+//
+// The kept vertices are a stack, and each point p is tested with the last
+// two (anchor and middle) as the window tests its candidate. Straight on,
+// the middle goes and p follows the anchor, as in the window. After a tip
+// the anchor is tested again with the vertex kept before it, since the ring
+// may have come back along the edge that led to the spike (a pin) and so
+// goes straight on, or turns back, at the anchor too. Without a turn back or
+// a repeat these are the window's tests, one for one; the list is open, as
+// in the window, so a collinear first or last vertex stays.
+template <class P, class Collinear, class Reach>
+std::vector<P> clean_ring(const std::vector<P>& points, Collinear&& collinear, Reach&& reach) {
+  const double eps = DOUBLE_EPSILON;
+  std::vector<P> ring = remove_consecutive_duplicates(points);
+  drop_closing_repeats(ring, eps);
+  std::vector<P> kept;
+  kept.reserve(ring.size());
+  for (const P& p : ring) {
+    bool repeat = false;
+    for (;;) {
+      repeat = !kept.empty() && p.AlmostEquals(kept.back(), eps);
+      if (repeat || kept.size() < 2) break;
+      const P& anchor = kept[kept.size() - 2];
+      const P& middle = kept.back();
+      if (!collinear(anchor, middle, p)) break;
+      const auto ahead = middle - anchor;
+      const auto to_p = p - anchor;
+      // p behind the anchor, or between anchor and middle.
+      const bool turns_back =
+          compare(ahead.Dot(to_p), 0.0, eps) == -1 || compare(reach(to_p), reach(ahead), eps) == -1;
+      kept.pop_back();
+      if (!turns_back) {
+        repeat = p.AlmostEquals(kept.back(), eps);
+        break;
+      }
+    }
+    if (!repeat) kept.push_back(p);
+  }
+  drop_closing_repeats(kept, eps);
+  return kept;
+}
+
+// The cleaning of a polyline's points: a point within the tolerance of the
+// point kept before it goes wherever it comes (after a corner a repeat is
+// no collinear triple, and the window would keep it), then the window of
+// remove_collinear under TurnBack::keep_middle. With fewer than two distinct
+// points the window's own answer stands, so that Make's errors still name
+// the points that coincide.
+template <class P, class Thin>
+std::vector<P> clean_path(const std::vector<P>& points, Thin&& thin) {
+  const std::vector<P> distinct = remove_consecutive_duplicates(points);
+  if (distinct.size() < 2) return thin(points);
+  // The window can bring two points together that were apart (the one
+  // between them gone as collinear); the later goes, as a repeat.
+  return remove_consecutive_duplicates(thin(distinct));
+}
+
+// Polygon2D::Make and Polygon3D::Make clean their rings with clean_ring,
+// Polyline2D::Make and Polyline3D::Make their points with clean_path, each
+// with the collinearity test and the reach of remove_collinear.
+std::vector<Point2D> clean_ring(const std::vector<Point2D>& ring);
+std::vector<Point3D> clean_ring(const std::vector<Point3D>& ring);
+std::vector<Point2D> clean_path(const std::vector<Point2D>& points);
+std::vector<Point3D> clean_path(const std::vector<Point3D>& points);
 
 // Summed in list order from 0; the weights are used as given.
 template <class P>

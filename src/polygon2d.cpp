@@ -16,6 +16,7 @@
 #include "kelvra/constants.h"
 #include "kelvra/utils.h"
 #include "log_sites.h"
+#include "point_sets.h"
 #include "shape_twins.h"
 #include "shape_wkt.h"
 #include "wide_range.h"
@@ -310,7 +311,7 @@ Polygon2D::Polygon2D(std::vector<Point2D>&& outer, double perimeter,
 // are_ccw and are_cw are this comparison of the ring's signed area; Make keeps
 // the areas it compares.
 Polygon2D Polygon2D::Make(const std::vector<Point2D>& points) {
-  std::vector<Point2D> ring = remove_collinear(points);
+  std::vector<Point2D> ring = point_sets::clean_ring(points);
   if (ring.size() < 3) {
     throw shape_twins::too_few_points(
         "cannot create polygon with less than 3 unique points; points  are too close with ");
@@ -323,7 +324,7 @@ Polygon2D Polygon2D::Make(const std::vector<Point2D>& points) {
 
 Polygon2D Polygon2D::Make(const std::vector<Point2D>& outer,
                           const std::vector<std::vector<Point2D>>& holes) {
-  std::vector<Point2D> ring = shape_twins::clean_ring(outer);
+  std::vector<Point2D> ring = point_sets::clean_ring(outer);
   if (ring.size() < 3) {
     throw shape_twins::too_few_points(
         "cannot create polygon with less than 3 unique points; points are too close with ");
@@ -334,7 +335,7 @@ Polygon2D Polygon2D::Make(const std::vector<Point2D>& outer,
   std::vector<std::vector<Point2D>> cleaned;
   cleaned.reserve(holes.size());
   for (const auto& hole : holes) {
-    std::vector<Point2D> h = shape_twins::clean_ring(hole);
+    std::vector<Point2D> h = point_sets::clean_ring(hole);
     if (h.size() < 3) {
       throw shape_twins::too_few_points(
           "cannot create hole with less than 3 unique points; points are too close with ");

@@ -18,6 +18,7 @@
 #include "kelvra/polygon2d.h"
 #include "log_sites.h"
 #include "plane_fit.h"
+#include "point_sets.h"
 #include "shape_twins.h"
 #include "shape_wkt.h"
 #include "wide_range.h"
@@ -251,12 +252,33 @@ auto unless_refused(Measure&& measure) -> std::optional<decltype(measure())> {
 }
 
 // Whether the closed ring, with coordinate `dropped` left out, crosses itself.
+// Vertices apart in space along the dropped axis can come within the
+// tolerance of each other there (in a steep plane, up to about twice the
+// tolerance apart): such an edge has no segment, and its ends count as one
+// vertex. Vertices within the tolerance in space (only the unchecked
+// constructors keep such) still meet LineSegment2D::Make's error.
 bool crosses_itself(const Ring& ring, Axis dropped) {
+  const double eps = DOUBLE_EPSILON;
   std::vector<Point2D> flat;
+  std::vector<std::size_t> from;  // the vertex of each flat point
   flat.reserve(ring.size());
-  for (const Point3D& p : ring) {
-    const auto [u, v] = world_plane_coords(p, dropped);
-    flat.emplace_back(u, v);
+  from.reserve(ring.size());
+  // Whether flat point q of vertex i lies within the tolerance of flat[k]
+  // only there.
+  const auto shortened = [&](const Point2D& q, std::size_t i, std::size_t k) {
+    return q.AlmostEquals(flat[k], eps) && !ring[i].AlmostEquals(ring[from[k]], eps);
+  };
+  for (std::size_t i = 0; i < ring.size(); ++i) {
+    const auto [u, v] = world_plane_coords(ring[i], dropped);
+    const Point2D q(u, v);
+    if (flat.empty() || !shortened(q, i, flat.size() - 1)) {
+      flat.push_back(q);
+      from.push_back(i);
+    }
+  }
+  while (flat.size() >= 2 && shortened(flat.back(), from.back(), 0)) {
+    flat.pop_back();
+    from.pop_back();
   }
   std::vector<LineSegment2D> edges;
   edges.reserve(flat.size());
@@ -419,7 +441,7 @@ Polygon3D::Polygon3D(Ring&& outer, const Plane& plane, std::optional<double> are
 }
 
 Polygon3D Polygon3D::Make(const Ring& points) {
-  Ring ring = remove_collinear(points);
+  Ring ring = point_sets::clean_ring(points);
   require_outer(ring);
   const OrientedPlane oriented = plane_of(ring);
   const std::optional<double> area =
@@ -429,7 +451,7 @@ Polygon3D Polygon3D::Make(const Ring& points) {
 }
 
 Polygon3D Polygon3D::Make(const Ring& outer, const std::vector<Ring>& holes) {
-  Ring ring = shape_twins::clean_ring(outer);
+  Ring ring = point_sets::clean_ring(outer);
   require_outer(ring);
   const OrientedPlane oriented = plane_of(ring);
   const Plane& plane = oriented.plane;
@@ -438,7 +460,7 @@ Polygon3D Polygon3D::Make(const Ring& outer, const std::vector<Ring>& holes) {
   const std::optional<plane_fit::FittedPlane> outer_plane =
       holes.empty() ? std::nullopt : plane_fit::fit(ring);
   for (const Ring& hole : holes) {
-    Ring h = shape_twins::clean_ring(hole);
+    Ring h = point_sets::clean_ring(hole);
     if (h.size() < 3) {
       throw shape_twins::too_few_points(
           "cannot create hole with less than 3 unique points; points are too close with ");

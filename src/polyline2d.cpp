@@ -103,7 +103,7 @@ Polyline2D::Polyline2D(std::vector<Point2D>&& points, double length)
     : points_(std::move(points)), length_(length) {}
 
 Polyline2D Polyline2D::Make(const std::vector<Point2D>& points) {
-  std::vector<Point2D> kept = point_sets::remove_collinear_keeping_turns(points);
+  std::vector<Point2D> kept = point_sets::clean_path(points);
   if (kept.size() < 2) {
     throw std::runtime_error(
         "cannot built polyline with less than 2 unique non-collinear consecutive points");

@@ -27,7 +27,7 @@ Polyline3D::Polyline3D(std::vector<Point3D>&& points, double length)
     : points_(std::move(points)), length_(length) {}
 
 Polyline3D Polyline3D::Make(const std::vector<Point3D>& points) {
-  std::vector<Point3D> kept = point_sets::remove_collinear_keeping_turns(points);
+  std::vector<Point3D> kept = point_sets::clean_path(points);
   if (kept.size() < 2) {
     throw std::runtime_error(
         "cannot built polyline with less than 2 unique non-collinear consecutive points");

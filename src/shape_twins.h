@@ -245,13 +245,6 @@ bool same_chains(const std::vector<P>& a, double length_a, const std::vector<P>&
 // ---- Rings (polygons) --------------------------------------------------------
 // A ring is stored open and read as closed.
 
-// Consecutive repeats, then collinear points (the cleaning of the factories
-// with holes).
-template <class P>
-std::vector<P> clean_ring(const std::vector<P>& ring) {
-  return remove_collinear(remove_consecutive_duplicates(ring));
-}
-
 // The closed ring's length by P::DistanceTo (rounded in 3D).
 template <class P>
 double ring_perimeter(const std::vector<P>& ring) {

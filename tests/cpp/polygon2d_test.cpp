@@ -17,6 +17,7 @@
 #include "kelvra/constants.h"
 #include "kelvra/utils.h"
 #include "map_centroid_test_support.h"
+#include "point_sets.h"
 #include "shapes2d_test_support.h"
 
 namespace kelvra {
@@ -40,18 +41,12 @@ TEST(Polygon2D, MakeCleansAndOrientsTheRings) {
   // With holes, consecutive repeats go first.
   const Polygon2D repeated = Polygon2D::Make({{0, 0}, {4, 0}, {4, 0}, {4, 4}, {0, 4}}, {});
   ExpectPoints(OuterOf(repeated), kSquare4);
-  // A repeated closing vertex stays, as a zero-length closing edge.
+  // A repeated closing vertex goes: the ring closes on its first vertex.
   const Polygon2D closed = Polygon2D::Make({{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0}});
-  EXPECT_EQ(closed.Size(), 5u);
+  ExpectPoints(OuterOf(closed), kSquare4);
   EXPECT_EQ(closed.Perimeter(), 16);
-  const std::string too_close =
-      "point POINT (0 0) and POINT (0 0) are too close with 3 decimals precision";
-  EXPECT_EQ(error_of([&] { closed.IsOnBoundary({2, 2}); }), too_close);
-  EXPECT_EQ(error_of([&] { closed.Contains({2, 2}); }), too_close);
-  // An edge before the zero-length one holds the point; the box refuses first.
-  EXPECT_TRUE(closed.IsOnBoundary({2, 0}));
-  EXPECT_TRUE(closed.Contains({2, 0}));
-  EXPECT_FALSE(closed.Contains({5, 5}));
+  EXPECT_TRUE(closed.Contains({2, 2}));
+  EXPECT_FALSE(closed.IsOnBoundary({2, 2}));
   // Only size and orientation are tested: a bow tie of positive area passes.
   EXPECT_EQ(error_of([] { Polygon2D::Make({{0, 0}, {6, 0}, {0, 3}, {3, 4}}); }), "no exception");
 
@@ -124,6 +119,137 @@ TEST(Polygon2D, AreaAndCentroid) {
 // The holed polygon's rings are weighted by their centroids' offsets from
 // the outer ring's first vertex: the weighted sums of the centroids
 // themselves cancel as the moments did.
+// A spike runs out along a line and comes back along it: it has no area. The
+// cleaning drops its tip, and never the corner after it, so the polygon is
+// the ring as given: the window of remove_collinear dropped that corner and
+// added or cut off a triangle (`lost` lies in it). As an outer ring and, run
+// the other way, as a hole, in both overloads.
+struct Spike {
+  const char* what;
+  Ring in;
+  Ring kept;
+  double area;
+  Point2D inside;
+  Point2D outside;
+};
+
+const Spike kSpikes[] = {
+    {"a spike along an edge",
+     {{0, 0}, {4, 0}, {6, 0}, {5, 0}, {5, 3}, {0, 3}},
+     {{0, 0}, {5, 0}, {5, 3}, {0, 3}},
+     15,
+     {2.5, 1.5},
+     {5.5, 1}},
+    {"an overrun past a corner and back",
+     {{0, 0}, {5, 0}, {5, 3}, {5, 4}, {5, 2}, {0, 3}},
+     {{0, 0}, {5, 0}, {5, 2}, {0, 3}},
+     12.5,
+     {2.5, 1},
+     {4.5, 3.2}},
+    // After the tip the ring goes on along the edge that led to the spike:
+    // (2 0) is a straight-on middle then, and goes too.
+    {"a pin",
+     {{0, 0}, {2, 0}, {2, 1}, {2, 0}, {4, 0}, {4, 3}, {0, 3}},
+     {{0, 0}, {4, 0}, {4, 3}, {0, 3}},
+     12,
+     {3, 0.3},
+     {4.5, 1}},
+    // The point after the tip lies behind the anchor; dropping it made the
+    // ring clockwise.
+    {"back behind the anchor",
+     {{0, 0}, {2, 0}, {-1, 0}, {-1, -2}},
+     {{0, 0}, {-1, 0}, {-1, -2}},
+     1,
+     {-0.5, -0.5},
+     {0.5, -0.5}},
+};
+
+Ring Reversed(Ring ring) {
+  std::reverse(ring.begin(), ring.end());
+  return ring;
+}
+
+TEST(Polygon2D, RingsKeepTheirShapePastASpike) {
+  PrecisionGuard guard(3);
+  const Ring frame{{-10, -10}, {20, -10}, {20, 20}, {-10, 20}};
+  for (const Spike& c : kSpikes) {
+    SCOPED_TRACE(c.what);
+    for (const bool with_holes : {false, true}) {
+      const Polygon2D p = with_holes ? Polygon2D::Make(c.in, {}) : Polygon2D::Make(c.in);
+      ExpectPoints(OuterOf(p), c.kept);
+      EXPECT_DOUBLE_EQ(p.Area(), c.area);
+      EXPECT_TRUE(p.Contains(c.inside));
+      EXPECT_FALSE(p.Contains(c.outside));
+      EXPECT_FALSE(p.IsOnBoundary(c.outside));
+      EXPECT_TRUE(p.IsSimple());
+    }
+    const Polygon2D holed = Polygon2D::Make(frame, {Reversed(c.in)});
+    EXPECT_TRUE(holed == Polygon2D(frame, 0, {Reversed(c.kept)}));
+    EXPECT_DOUBLE_EQ(holed.Area(), 900 - c.area);
+    EXPECT_FALSE(holed.Contains(c.inside));
+    EXPECT_TRUE(holed.Contains(c.outside));
+  }
+  // The free function keeps its own rule: the point after the turn goes.
+  ExpectPoints(remove_collinear(kSpikes[0].in), {{0, 0}, {6, 0}, {5, 3}, {0, 3}});
+  // A ring without a turn back keeps what remove_collinear keeps.
+  const Ring straight{{0, 0}, {1, 0}, {2, 0}, {2, 2}, {1, 2.0004}, {0, 2}, {0, 1}};
+  ExpectPoints(OuterOf(Polygon2D::Make(straight)), remove_collinear(straight));
+}
+
+// A ring given closed, or nearly so, or with a vertex repeated within the
+// tolerance, is the ring without the repeat, in both overloads and in holes:
+// the repeat left an edge too short for a segment, and the point tests threw.
+TEST(Polygon2D, RingsGivenClosedOrWithARepeat) {
+  PrecisionGuard guard(3);
+  const Ring repeats[] = {
+      {{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0}},
+      {{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0.0004, -0.0003}},
+      {{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0.0006}, {0, 0}},
+      {{0, 0}, {4, 0}, {4, 4}, {4.0004, 4.0003}, {0, 4}},
+      {{0, 0}, {0.0007, 0}, {4, 0}, {4, 4}, {0, 4}},
+  };
+  const Ring hole_repeats[] = {
+      {{1, 1}, {1, 3}, {3, 3}, {3, 1}, {1, 1}},
+      {{1, 1}, {1, 3}, {3, 3}, {3.0005, 3.0005}, {3, 1}},
+  };
+  const Polygon2D square = Polygon2D::Make(kSquare4);
+  const Polygon2D holed = Polygon2D::Make(kSquare4, {kHole});
+  const auto expect_answers_as = [](const Polygon2D& p, const Polygon2D& clean) {
+    EXPECT_TRUE(p == clean);
+    EXPECT_EQ(p.Perimeter(), clean.Perimeter());
+    EXPECT_EQ(p.Area(), clean.Area());
+    for (const Point2D& q : {Point2D(2, 2), Point2D(0.5, 0.5), Point2D(4, 2), Point2D(1, 2),
+                             Point2D(0, 0), Point2D(5, 5)}) {
+      SCOPED_TRACE(q.ToWkt());
+      EXPECT_EQ(p.Contains(q), clean.Contains(q));
+      EXPECT_EQ(p.IsOnBoundary(q), clean.IsOnBoundary(q));
+    }
+    EXPECT_TRUE(p.IsSimple());
+  };
+  for (const Ring& ring : repeats) {
+    SCOPED_TRACE(Polygon2D(ring, 0).ToWkt());
+    expect_answers_as(Polygon2D::Make(ring), square);
+    expect_answers_as(Polygon2D::Make(ring, {}), square);
+    expect_answers_as(Polygon2D::Make(ring, {kHole}), holed);
+    EXPECT_TRUE(Polygon2D::Make(ring).Contains({2, 2}));
+  }
+  for (const Ring& hole : hole_repeats) {
+    SCOPED_TRACE(Polygon2D(hole, 0).ToWkt());
+    expect_answers_as(Polygon2D::Make(kSquare4, {hole}), holed);
+  }
+  // The errors for too few points stay.
+  EXPECT_EQ(error_of([] {
+              Polygon2D::Make({{0, 0}, {1, 0}, {0.0004, 0}});
+            }),
+            "cannot create polygon with less than 3 unique points; points  are too close with 3 "
+            "decimals precision");
+  EXPECT_EQ(error_of([] {
+              Polygon2D::Make(kSquare4, {{{1, 1}, {1, 3}, {1, 1}}});
+            }),
+            "cannot create hole with less than 3 unique points; points are too close with 3 "
+            "decimals precision");
+}
+
 TEST(Polygon2D, CentroidRightAtMapCoordinates) {
   for (const MapOffset& o : kMapOffsets) {
     SCOPED_TRACE(o.dy);
@@ -488,7 +614,7 @@ TEST(Polygon2D, PointTestsAnswerAsTheirRulesOnRandomRings) {
     // The rings as Make keeps them (the hole is not exposed): checked below.
     std::vector<Ring> rings{OuterOf(*polygon)};
     std::vector<Ring> holes;
-    if (trial % 2 == 1) holes.push_back(remove_collinear(remove_consecutive_duplicates(hole)));
+    if (trial % 2 == 1) holes.push_back(point_sets::clean_ring(hole));
     ASSERT_TRUE(*polygon == Polygon2D(rings.front(), 0, holes));
     rings.insert(rings.end(), holes.begin(), holes.end());
     for (const int precision : {3, 1, 0, 6}) {

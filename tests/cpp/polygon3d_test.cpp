@@ -535,7 +535,8 @@ TEST(Polygon3D, WhatMakeAcceptedAnswersSoundly) {
          return Polygon3D::FromWkt(wkt).ToWkt() == wkt ? "reads back" : "another polygon";
        },
        "reads back"},
-      // zero length axis u: the hull starts with the two points 0.0005 apart.
+      // zero length axis u: the hull started with the two points 0.0005
+      // apart. Make now drops the last, a repeat of the first.
       {"the hull of a ring Make accepted", 3,
        [] {
          Polygon3D p = Polygon3D::Make(
@@ -546,7 +547,7 @@ TEST(Polygon3D, WhatMakeAcceptedAnswersSoundly) {
             << hull.Area();
          return os.str();
        },
-       "5 vertices, normal z 1, area 100.002"},
+       "4 vertices, normal z 1, area 100"},
   };
   for (const auto& c : cases) {
     PrecisionGuard guard(c.precision);
@@ -970,14 +971,133 @@ TEST(Polygon3D, CentroidOfZeroAreaThrows) {
   EXPECT_EQ(error_of([&] { p.Centroid(); }), "centroid of a polygon with zero area");
 }
 
-TEST(Polygon3D, RepeatedClosingVertexStays) {
+Ring OuterOf(const Polygon3D& p) {
+  Ring ring;
+  for (std::size_t i = 0; i < p.Size(); ++i) ring.push_back(p[static_cast<int>(i)]);
+  return ring;
+}
+
+void ExpectRing(const Ring& got, const Ring& expected) {
+  ASSERT_EQ(got.size(), expected.size());
+  for (std::size_t i = 0; i < got.size(); ++i) {
+    SCOPED_TRACE(i);
+    ExpectVector(got[i] - expected[i], {0, 0, 0});
+  }
+}
+
+Ring Reversed(Ring ring) {
+  std::reverse(ring.begin(), ring.end());
+  return ring;
+}
+
+// As in 2D: a spike's tip goes, never the corner after it, so the polygon is
+// the ring as given (`outside` lies in the triangle that dropping the corner
+// added or cut off). Flat and in a tilted plane, as an outer ring and, run
+// the other way, as a hole, in both overloads.
+TEST(Polygon3D, RingsKeepTheirShapePastASpike) {
   PrecisionGuard guard(3);
+  struct Case {
+    const char* what;
+    Ring in;
+    Ring kept;
+    double area;
+    Point3D inside;
+    Point3D outside;
+  };
+  const Case cases[] = {
+      {"a spike along an edge",
+       {{0, 0, 0}, {4, 0, 0}, {6, 0, 0}, {5, 0, 0}, {5, 3, 0}, {0, 3, 0}},
+       {{0, 0, 0}, {5, 0, 0}, {5, 3, 0}, {0, 3, 0}},
+       15,
+       {2.5, 1.5, 0},
+       {5.5, 1, 0}},
+      {"an overrun past a corner and back",
+       {{0, 0, 0}, {5, 0, 0}, {5, 3, 0}, {5, 4, 0}, {5, 2, 0}, {0, 3, 0}},
+       {{0, 0, 0}, {5, 0, 0}, {5, 2, 0}, {0, 3, 0}},
+       12.5,
+       {2.5, 1, 0},
+       {4.5, 3.2, 0}},
+      {"a pin",
+       {{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {2, 0, 0}, {4, 0, 0}, {4, 3, 0}, {0, 3, 0}},
+       {{0, 0, 0}, {4, 0, 0}, {4, 3, 0}, {0, 3, 0}},
+       12,
+       {3, 0.3, 0},
+       {4.5, 1, 0}},
+  };
+  const Ring frame{{-10, -10, 0}, {20, -10, 0}, {20, 20, 0}, {-10, 20, 0}};
+  for (const Case& c : cases) {
+    for (const double angle : {0.0, 0.7}) {
+      SCOPED_TRACE(std::string(c.what) + (angle == 0 ? ", flat" : ", tilted"));
+      for (const bool with_holes : {false, true}) {
+        const Ring in = Moved(c.in, angle);
+        const Polygon3D p = with_holes ? Polygon3D::Make(in, {}) : Polygon3D::Make(in);
+        ExpectRing(OuterOf(p), Moved(c.kept, angle));
+        EXPECT_NEAR(p.Area(), c.area, 1e-9);
+        EXPECT_TRUE(p.Contains(Moved(c.inside, angle)));
+        EXPECT_FALSE(p.Contains(Moved(c.outside, angle)));
+        EXPECT_TRUE(p.IsSimple());
+      }
+      const Polygon3D holed = Polygon3D::Make(Moved(frame, angle), {Moved(Reversed(c.in), angle)});
+      EXPECT_NEAR(holed.Area(), 900 - c.area, 1e-9);
+      EXPECT_FALSE(holed.Contains(Moved(c.inside, angle)));
+      EXPECT_TRUE(holed.Contains(Moved(c.outside, angle)));
+    }
+  }
+  // The free function keeps its own rule: the point after the turn goes.
+  const Ring back{{0, 0, 0}, {1, 0, 0}, {-1, 0, 0}, {1, 1, 0}};
+  ExpectRing(remove_collinear(back), {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}});
+}
+
+// A ring given closed, or nearly so, or with a vertex repeated within the
+// tolerance, is the ring without the repeat: in both overloads and in holes,
+// flat and tilted. The repeat was an edge too short for a segment, and
+// IsSimple, Contains and IsOnBoundary threw.
+TEST(Polygon3D, RingsGivenClosedOrWithARepeat) {
+  PrecisionGuard guard(3);
+  const Ring repeats[] = {
+      {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}, {0, 0, 0}},
+      {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}, {0.0004, -0.0003, 0}},
+      {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {4.0004, 4.0003, 0}, {0, 4, 0}},
+  };
+  const Ring hole_repeats[] = {
+      {{1, 1, 0}, {1, 3, 0}, {3, 3, 0}, {3, 1, 0}, {1, 1, 0}},
+      {{1, 1, 0}, {1, 3, 0}, {3, 3, 0}, {3.0005, 3.0005, 0}, {3, 1, 0}},
+  };
+  const auto expect_answers_as = [](const Polygon3D& p, const Polygon3D& clean, double angle) {
+    EXPECT_TRUE(p == clean);
+    EXPECT_EQ(p.Perimeter(), clean.Perimeter());
+    EXPECT_EQ(p.Area(), clean.Area());
+    for (const Point3D& q : {Point3D(2, 2, 0), Point3D(0.5, 0.5, 0), Point3D(4, 2, 0),
+                             Point3D(1, 2, 0), Point3D(0, 0, 0), Point3D(5, 5, 0)}) {
+      SCOPED_TRACE(q.ToWkt());
+      EXPECT_EQ(p.Contains(Moved(q, angle)), clean.Contains(Moved(q, angle)));
+      EXPECT_EQ(p.IsOnBoundary(Moved(q, angle)), clean.IsOnBoundary(Moved(q, angle)));
+    }
+    EXPECT_TRUE(p.IsSimple());
+  };
+  for (const double angle : {0.0, 0.7}) {
+    const Polygon3D square = Polygon3D::Make(Moved(kSquare4, angle));
+    const Polygon3D holed = Polygon3D::Make(Moved(kSquare4, angle), {Moved(kHole, angle)});
+    EXPECT_TRUE(square.Contains(Moved({2, 2, 0}, angle)));
+    for (const Ring& ring : repeats) {
+      SCOPED_TRACE(Polygon3D(ring, Plane::XY(), 0).ToWkt());
+      const Ring in = Moved(ring, angle);
+      expect_answers_as(Polygon3D::Make(in), square, angle);
+      expect_answers_as(Polygon3D::Make(in, {}), square, angle);
+      expect_answers_as(Polygon3D::Make(in, {Moved(kHole, angle)}), holed, angle);
+    }
+    for (const Ring& hole : hole_repeats) {
+      SCOPED_TRACE(Polygon3D(hole, Plane::XY(), 0).ToWkt());
+      expect_answers_as(Polygon3D::Make(Moved(kSquare4, angle), {Moved(hole, angle)}), holed,
+                        angle);
+    }
+  }
+  // The triangle given closed: 3 vertices, and its text closes it once.
   const Polygon3D p = Polygon3D::Make({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 0, 0}});
-  EXPECT_EQ(p.Size(), 4u);
+  EXPECT_EQ(p.Size(), 3u);
   EXPECT_DOUBLE_EQ(p.Perimeter(), 3.414);
-  EXPECT_EQ(p.ToWkt(), "POLYGON ((0 0 0, 1 0 0, 1 1 0, 0 0 0, 0 0 0))");
-  EXPECT_EQ(error_of([&] { p.IsSimple(); }),
-            "point POINT (0 0) and POINT (0 0) are too close with 3 decimals precision");
+  EXPECT_EQ(p.ToWkt(), "POLYGON ((0 0 0, 1 0 0, 1 1 0, 0 0 0))");
+  EXPECT_TRUE(p.IsSimple());
 }
 
 TEST(Polygon3D, IsSimple) {
@@ -996,6 +1116,20 @@ TEST(Polygon3D, IsSimple) {
   EXPECT_TRUE(Polygon3D::Make(in_zx).IsSimple());
   // A crossing hole alone does not count.
   EXPECT_TRUE(Polygon3D::Make(kSquare4, {{{3, 3, 0}, {3, 5, 0}, {5, 5, 0}, {5, 3, 0}}}).IsSimple());
+  // In the steep plane x + y + z = 0 the last edge is 0.0014 long on z
+  // alone, the dropped axis: projected, its ends lie within the tolerance
+  // (they threw "too close"), and count as one vertex.
+  const Ring steep{{0, 0, 0}, {5, 0, -5}, {0, 5, -5}, {-0.0007, -0.0007, 0.0014}};
+  EXPECT_TRUE(Polygon3D::Make(steep).IsSimple());
+  EXPECT_TRUE(Polygon3D::Make(steep, {}).IsSimple());
+  EXPECT_FALSE(Polygon3D::Make({{0, 0, 0},
+                                {4, 0, -4},
+                                {4, 4, -8},
+                                {0, 4, -4},
+                                {0, 2, -2},
+                                {5, 2, -7},
+                                {-0.0007, -0.0007, 0.0014}})
+                   .IsSimple());
 }
 
 // At precision 0 and below the tolerance ties every component of the unit

@@ -61,16 +61,27 @@ TEST(Polyline2D, MakeKeepsWhatRemoveCollinearKeeps) {
 // repeats; where the path turns back along its own line the point stays, so
 // the length is the sum of the steps walked. remove_collinear itself still
 // drops such a point (the first row).
+// What Make keeps of the points, and its length.
+struct Made {
+  const char* what;
+  std::vector<Point2D> in;
+  std::vector<Point2D> kept;
+  double length;
+};
+
+void ExpectMade(const std::vector<Made>& cases) {
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Polyline2D chain = P(c.in);
+    ExpectPoints(PointsOf(chain), c.kept);
+    EXPECT_NEAR(chain.Length(), c.length, 1e-12);
+  }
+}
+
 TEST(Polyline2D, MakeKeepsWhereThePathTurnsBack) {
   PrecisionGuard guard(3);
   const double r2 = std::sqrt(2.0);
-  struct Case {
-    const char* what;
-    std::vector<Point2D> in;
-    std::vector<Point2D> kept;
-    double length;
-  };
-  const Case cases[] = {
+  const std::vector<Made> cases = {
       {"back past the start",
        {{0, 0}, {1, 0}, {-5, 0}, {-5, 1}},
        {{0, 0}, {1, 0}, {-5, 0}, {-5, 1}},
@@ -109,17 +120,40 @@ TEST(Polyline2D, MakeKeepsWhereThePathTurnsBack) {
        {{5, 0}, {0, 0}, {10, 0}, {10, 5}},
        20},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    const Polyline2D chain = P(c.in);
-    ExpectPoints(PointsOf(chain), c.kept);
-    EXPECT_NEAR(chain.Length(), c.length, 1e-12);
-  }
+  ExpectMade(cases);
   const Polyline2D back = P(cases[0].in);
   EXPECT_TRUE(back.Contains({-3, 0}));
   EXPECT_DOUBLE_EQ(back.Location({-3, 0}), 5.0 / 8.0);
   ExpectPoint(back.Interpolate(0.75), -4, 0);
   ExpectPoints(remove_collinear(cases[0].in), {{0, 0}, {1, 0}, {-5, 1}});
+}
+
+// A point within the tolerance of the point kept before it goes wherever it
+// comes. After a corner on a leg longer than about 1 the repeat is no
+// collinear triple, and Make kept it and threw "too close".
+TEST(Polyline2D, MakeDropsARepeatWhereverItComes) {
+  PrecisionGuard guard(3);
+  ExpectMade({
+      {"after a corner",
+       {{0, 0}, {500, 0}, {500, 500}, {500.0002, 500.0001}, {0, 500}},
+       {{0, 0}, {500, 0}, {500, 500}, {0, 500}},
+       1500},
+      {"after a turn back", {{0, 0}, {5, 0}, {0, 0}, {0, 0.0004}}, {{0, 0}, {5, 0}, {0, 0}}, 10},
+      {"at the end", {{0, 0}, {5, 0}, {5, 5}, {5.0003, 5.0004}}, {{0, 0}, {5, 0}, {5, 5}}, 10},
+      {"after a straight run",
+       {{0, 0}, {1, 0}, {2, 0}, {2.0004, 0.0003}, {2, 10}},
+       {{0, 0}, {2, 0}, {2, 10}},
+       12},
+      {"a run of repeats",
+       {{0, 0}, {9, 0}, {9.0008, 0}, {9.0004, 0.0008}, {9, 9}},
+       {{0, 0}, {9, 0}, {9, 9}},
+       18},
+  });
+  // Fewer than two distinct points keep their errors.
+  EXPECT_EQ(error_of([] {
+              P({{0, 0}, {0.0004, 0}});
+            }),
+            "point POINT (0 0) and POINT (0 0) are too close with 3 decimals precision");
 }
 
 TEST(Polyline2D, InterpolateAndLocationAlongTheLength) {

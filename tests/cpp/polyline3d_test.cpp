@@ -66,16 +66,29 @@ std::vector<Point3D> PointsOf(const Polyline3D& polyline) {
 // repeats; where the path turns back along its own line the point stays, so
 // the length is the sum of the steps walked. remove_collinear itself still
 // drops such a point (the last check).
+// What Make keeps of the points, and its length.
+struct Made {
+  const char* what;
+  std::vector<Point3D> in;
+  std::vector<Point3D> kept;
+  double length;
+};
+
+void ExpectMade(const std::vector<Made>& cases) {
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Polyline3D chain = Polyline3D::Make(c.in);
+    const std::vector<Point3D> got = PointsOf(chain);
+    ASSERT_EQ(got.size(), c.kept.size());
+    for (std::size_t i = 0; i < got.size(); ++i) ExpectPoint(got[i], c.kept[i], 1e-12);
+    EXPECT_NEAR(chain.Length(), c.length, 1e-12);
+  }
+}
+
 TEST(Polyline3D, MakeKeepsWhereThePathTurnsBack) {
   PrecisionGuard guard(3);
   const double r3 = std::sqrt(3.0);
-  struct Case {
-    const char* what;
-    std::vector<Point3D> in;
-    std::vector<Point3D> kept;
-    double length;
-  };
-  const Case cases[] = {
+  const std::vector<Made> cases = {
       {"back past the start",
        {{0, 0, 0}, {1, 0, 0}, {-5, 0, 0}, {-5, 1, 0}},
        {{0, 0, 0}, {1, 0, 0}, {-5, 0, 0}, {-5, 1, 0}},
@@ -107,18 +120,36 @@ TEST(Polyline3D, MakeKeepsWhereThePathTurnsBack) {
        {{0, 5, 0}, {0, 0, 0}, {10, 0, 0}, {10, 0, 5}},
        20},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    const Polyline3D chain = Polyline3D::Make(c.in);
-    const std::vector<Point3D> got = PointsOf(chain);
-    ASSERT_EQ(got.size(), c.kept.size());
-    for (std::size_t i = 0; i < got.size(); ++i) ExpectPoint(got[i], c.kept[i], 1e-12);
-    EXPECT_NEAR(chain.Length(), c.length, 1e-12);
-  }
+  ExpectMade(cases);
   const Polyline3D back = Polyline3D::Make(cases[0].in);
   EXPECT_TRUE(back.Contains({-3, 0, 0}));
   EXPECT_DOUBLE_EQ(back.Location({-3, 0, 0}), 5.0 / 8.0);
   EXPECT_EQ(remove_collinear(cases[0].in).size(), 3u);
+}
+
+// As in 2D: a point within the tolerance of the point kept before it goes
+// wherever it comes.
+TEST(Polyline3D, MakeDropsARepeatWhereverItComes) {
+  PrecisionGuard guard(3);
+  const std::vector<Made> cases = {
+      {"after a corner",
+       {{0, 0, 0}, {500, 0, 0}, {500, 500, 0}, {500.0002, 500.0001, 0.0004}, {0, 500, 0}},
+       {{0, 0, 0}, {500, 0, 0}, {500, 500, 0}, {0, 500, 0}},
+       1500},
+      {"after a turn back",
+       {{0, 0, 0}, {5, 0, 0}, {0, 0, 0}, {0, 0.0004, 0.0004}},
+       {{0, 0, 0}, {5, 0, 0}, {0, 0, 0}},
+       10},
+      {"at the end",
+       {{0, 0, 0}, {5, 0, 0}, {5, 0, 5}, {5.0003, 0.0004, 5}},
+       {{0, 0, 0}, {5, 0, 0}, {5, 0, 5}},
+       10},
+  };
+  ExpectMade(cases);
+  EXPECT_EQ(error_of([] {
+              Polyline3D::Make({{0, 0, 0}, {0, 0.0004, 0}});
+            }),
+            "point POINT (0 0 0) and POINT (0 0 0) are too close with 3 decimals precision");
 }
 
 TEST(Polyline3D, IndexAndSegments) {

@@ -375,12 +375,12 @@ def test_text_members(tmp_path, capfd):
     check_text_members(PG, square_with_hole(), text, bad_texts, tmp_path, capfd)
 
 
-def test_a_closing_vertex_given_to_make_is_kept():
-    # make keeps a repeated first vertex (a zero-length closing edge); the
-    # text reader drops it.
-    closed = PG.make(pts(SQUARE + SQUARE[:1]))
-    assert len(closed) == 5 and closed.perimeter() == 16.0
+def test_a_closing_vertex_given_to_make_goes():
+    # The ring closes on its first vertex: a repeat of it at the end goes, in
+    # make as in the text reader, and the point tests answer.
+    for closed in (PG.make(pts(SQUARE + SQUARE[:1])), PG.make(pts(SQUARE + SQUARE[:1]), [])):
+        assert len(closed) == 4 and closed.perimeter() == 16.0
+        assert closed.to_wkt() == "POLYGON ((0 0, 4 0, 4 4, 0 4, 0 0))"
+        assert closed.contains(P2(2, 2)) and not closed.is_on_boundary(P2(2, 2))
+        assert closed.is_simple()
     assert len(PG.from_wkt("POLYGON ((0 0, 4 0, 4 4, 0 4, 0 0))")) == 4
-    assert closed.to_wkt() == "POLYGON ((0 0, 4 0, 4 4, 0 4, 0 0, 0 0))"
-    with pytest.raises(RuntimeError, match="^point POINT \\(0 0\\) and POINT \\(0 0\\) are too close"):
-        closed.contains(P2(2, 2))

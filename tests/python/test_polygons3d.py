@@ -507,7 +507,8 @@ def lifted(point, by):
         (9, lambda: k.are_coplanar(pts([(0, 0, 30000001), (1, 0, 30000001), (1, 1, 30000001),
                                         (0.5, 2, 30000001), (0, 1, 30000001), (-1, 0.5, 30000001)])), True),
         (7, lambda: read_back(FAR_WORLD_PLANE), "reads back"),
-        (3, hull_of_close_first_points, (5, 100.002, 4)),
+        # make now drops the last vertex, a repeat of the first.
+        (3, hull_of_close_first_points, (4, 100.0, 4)),
     ],
     ids=["vertex read back", "20 tolerances off it", "collinear first vertices", "tied square",
          "flat at 3e7", "world plane at 6.8e9", "hull"],
