@@ -14,6 +14,18 @@
 
 namespace kelvra::bench {
 
+// One Shape::Make of the points per iteration; counts the points it kept.
+template <class Shape, class P>
+void time_make(benchmark::State& state, const std::vector<P>& points) {
+  std::size_t kept = 0;
+  for (auto _ : state) {
+    const Shape made = Shape::Make(points);
+    kept = static_cast<std::size_t>(made.Size());
+    benchmark::DoNotOptimize(kept);
+  }
+  state.counters["points"] = static_cast<double>(kept);
+}
+
 // The display reporter that --benchmark_format and --benchmark_color choose
 // (console, json or csv; colour auto, true or false), which also keeps each
 // benchmark's real time per iteration, in ms, under its name without the

@@ -21,6 +21,11 @@
 // 1,000 across near the origin, each with a line from a point 300 to 2,000
 // before a point inside it to that point, at a random angle (the ray from
 // the line's first point along it, the segment from there to twice as far).
+// Polygon2D::Make (with and without a hole) and Polyline2D::Make on 8, 64
+// and 1,024 points near the origin: a ring at evenly spaced angles around
+// (1, -2) with random radii in [5, 10] (the hole: the same at a third of the
+// size, clockwise), and a path of random points in [-10, 10]^2; one Make per
+// call, the points given as they are (no repeats, spikes or closing vertex).
 // Prints
 // IsSimple's growth from 10,000 to 100,000 vertices (n log n would give about
 // 12.5; the goal is at most 15).
@@ -252,6 +257,43 @@ void triangle_segment_cut(benchmark::State& state) {
   });
 }
 
+// A ring of n vertices at evenly spaced angles around (1, -2), radii in
+// [5, 10] times `scale`, counter-clockwise or clockwise.
+std::vector<Point2D> ring_near_origin(int n, double scale, bool clockwise) {
+  std::mt19937_64 rng(static_cast<unsigned>(n) + (clockwise ? 17 : 3));
+  std::uniform_real_distribution<double> radius(5.0, 10.0);
+  std::vector<Point2D> ring;
+  ring.reserve(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    const double angle = 2.0 * std::numbers::pi * (clockwise ? -i : i) / n;
+    const double r = scale * radius(rng);
+    ring.push_back({1.0 + r * std::cos(angle), -2.0 + r * std::sin(angle)});
+  }
+  return ring;
+}
+
+void polygon_make(benchmark::State& state, bool holed) {
+  const int n = static_cast<int>(state.range(0));
+  const std::vector<Point2D> ring = ring_near_origin(n, 1.0, false);
+  const std::vector<std::vector<Point2D>> holes{ring_near_origin(n, 1.0 / 3.0, true)};
+  std::size_t kept = 0;
+  for (auto _ : state) {
+    const Polygon2D made = holed ? Polygon2D::Make(ring, holes) : Polygon2D::Make(ring);
+    kept = made.Size();
+    benchmark::DoNotOptimize(kept);
+  }
+  state.counters["vertices"] = static_cast<double>(kept);
+}
+
+void polyline_make(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  std::mt19937_64 rng(static_cast<unsigned>(n) + 29);
+  std::uniform_real_distribution<double> coordinate(-10.0, 10.0);
+  std::vector<Point2D> points;
+  for (int i = 0; i < n; ++i) points.push_back({coordinate(rng), coordinate(rng)});
+  kelvra::bench::time_make<Polyline2D>(state, points);
+}
+
 std::string name(const char* what, const Set& set) {
   return std::string("Polygon2D_") + what + "/" + set.name;
 }
@@ -280,6 +322,17 @@ int main(int argc, char** argv) {
           ->Unit(benchmark::kMillisecond)
           ->UseRealTime();
     }
+  }
+  for (const int n : {8, 64, 1'024}) {
+    benchmark::RegisterBenchmark("Polygon2D_Make", polygon_make, false)
+        ->Arg(n)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("Polygon2D_MakeHoled", polygon_make, true)
+        ->Arg(n)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("Polyline2D_Make", polyline_make)
+        ->Arg(n)
+        ->Unit(benchmark::kMicrosecond);
   }
   benchmark::RegisterBenchmark("Polyline2D_DistanceTo", distance_to)
       ->Arg(1'000)

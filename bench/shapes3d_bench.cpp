@@ -11,6 +11,8 @@
 // nothing Make measured is reused. LineSegment3D::Location and Contains, and
 // Polyline3D::Contains, on segments of lengths 0.01 to 100 and a chain of
 // 1,000 points, at points on them, near their ends and off them.
+// Polyline3D::Make on paths of 8, 64 and 1,024 random points in [-10, 10]^3,
+// one Make per call.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -242,6 +244,16 @@ void BM_Polyline3DContains(benchmark::State& state) {
       state, queries.size(), [&](std::size_t i) { return chain.Contains(queries[i]); }, "held");
 }
 BENCHMARK(BM_Polyline3DContains)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// A path of random points near the origin, given as it is.
+void BM_Polyline3DMake(benchmark::State& state) {
+  std::mt19937_64 rng(31 + static_cast<unsigned>(state.range(0)));
+  std::uniform_real_distribution<double> coord(-10.0, 10.0);
+  std::vector<Point3D> points;
+  for (int i = 0; i < state.range(0); ++i) points.emplace_back(coord(rng), coord(rng), coord(rng));
+  kelvra::bench::time_make<Polyline3D>(state, points);
+}
+BENCHMARK(BM_Polyline3DMake)->Arg(8)->Arg(64)->Arg(1024)->Unit(benchmark::kMicrosecond);
 
 struct Pair {
   Triangle3D a;

@@ -20,10 +20,6 @@ namespace kelvra {
 
 double Point2D::DistanceTo(const Point2D& other) const { return (other - *this).Length(); }
 
-bool Point2D::AlmostEquals(const Point2D& other, double tolerance) const {
-  return compare(x_, other.x_, tolerance) == 0 && compare(y_, other.y_, tolerance) == 0;
-}
-
 std::string Point2D::ToWkt() const {
   std::string out = "POINT (";
   wkt::append_coords(out, {x_, y_});
@@ -107,7 +103,7 @@ std::vector<Point2D> remove_collinear(const std::vector<Point2D>& points) {
   return thin_collinear<point_sets::TurnBack::drop_candidate>(points);
 }
 
-std::vector<Point2D> point_sets::clean_ring(const std::vector<Point2D>& ring) {
+point_sets::CleanedRing<Point2D> point_sets::clean_ring(const std::vector<Point2D>& ring) {
   return point_sets::clean_ring(ring, collinear_triple, reach);
 }
 
@@ -122,7 +118,10 @@ Point2D linear_combination(const std::vector<Point2D>& points, const std::vector
 Point2D average(const std::vector<Point2D>& points) { return point_sets::average(points); }
 
 wide_range::Wide wide_range::signed_area_wide(const std::vector<Point2D>& points) {
-  const std::vector<Point2D> q = remove_collinear(points);
+  return signed_area_wide_as_reduced(remove_collinear(points));
+}
+
+wide_range::Wide wide_range::signed_area_wide_as_reduced(const std::vector<Point2D>& q) {
   const std::size_t m = q.size();
   if (m < 3) throw point_sets::too_few_area_points_error();
   const auto at = xy_of(q);

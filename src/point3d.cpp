@@ -16,11 +16,6 @@
 
 namespace kelvra {
 
-bool Point3D::AlmostEquals(const Point3D& other, double tolerance) const {
-  return compare(x_, other.x_, tolerance) == 0 && compare(y_, other.y_, tolerance) == 0 &&
-         compare(z_, other.z_, tolerance) == 0;
-}
-
 double Point3D::DistanceTo(const Point3D& other) const {
   return round((other - *this).Length(), DECIMAL_PRECISION);
 }
@@ -113,7 +108,7 @@ std::vector<Point3D> remove_collinear(const std::vector<Point3D>& points) {
   return thin_collinear<point_sets::TurnBack::drop_candidate>(points);
 }
 
-std::vector<Point3D> point_sets::clean_ring(const std::vector<Point3D>& ring) {
+point_sets::CleanedRing<Point3D> point_sets::clean_ring(const std::vector<Point3D>& ring) {
   return point_sets::clean_ring(ring, collinear_triple, reach);
 }
 

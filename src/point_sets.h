@@ -3,6 +3,7 @@
 // from the anchor that remove_collinear compares (2D unrounded, 3D rounded).
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <stdexcept>
 #include <vector>
@@ -49,10 +50,10 @@ std::vector<P> remove_duplicates(const std::vector<P>& points) {
 
 // What the window does with a collinear candidate that does not lie beyond
 // the middle, seen from the anchor (it lies behind the anchor, or between
-// anchor and middle). A ring drops the candidate, a degenerate spike. A path
-// turns back at the middle there: it keeps the middle and moves the anchor
-// on. Repeats go in both (a middle within the tolerance of the anchor or of
-// the candidate), so that no two neighbours kept are too close for a segment.
+// anchor and middle). remove_collinear drops the candidate. A path turns
+// back at the middle there: it keeps the middle and moves the anchor on.
+// Repeats go in both (a middle within the tolerance of the anchor or of the
+// candidate). Polygon rings have a cleaning of their own (clean_ring).
 enum class TurnBack { drop_candidate, keep_middle };
 
 // One pass of a window (anchor i, middle j, candidate k) with a budget of n
@@ -153,37 +154,105 @@ void drop_closing_repeats(std::vector<P>& ring, double eps) {
 // may have come back along the edge that led to the spike (a pin) and so
 // goes straight on, or turns back, at the anchor too. Without a turn back or
 // a repeat these are the window's tests, one for one; the list is open, as
-// in the window, so a collinear first or last vertex stays.
+// in the window, so a collinear first or last vertex stays. A spike across
+// the join of the last vertex to the first (its tip the last or the first
+// vertex) goes afterwards, so that where a ring starts does not decide
+// whether its spike goes.
+//
+// The stack holds indices, and the last two are kept in locals as well: a
+// test that read the index or the point just stored would wait on that
+// store, which made the pass three times as slow.
+template <class P>
+struct CleanedRing {
+  std::vector<P> ring;
+  // Every three consecutive vertices were found not collinear, as the window
+  // of remove_collinear tests them: that pass would leave the ring as it is.
+  bool reduced;
+};
+
 template <class P, class Collinear, class Reach>
-std::vector<P> clean_ring(const std::vector<P>& points, Collinear&& collinear, Reach&& reach) {
+CleanedRing<P> clean_ring(const std::vector<P>& points, Collinear&& collinear, Reach&& reach) {
   const double eps = DOUBLE_EPSILON;
-  std::vector<P> ring = remove_consecutive_duplicates(points);
-  drop_closing_repeats(ring, eps);
-  std::vector<P> kept;
-  kept.reserve(ring.size());
-  for (const P& p : ring) {
+  std::size_t n = points.size();
+  while (n >= 2 && points[n - 1].AlmostEquals(points[0], eps)) --n;
+  std::vector<std::size_t> kept;
+  kept.reserve(n);
+  std::size_t anchor = 0;
+  std::size_t middle = 0;
+  bool reduced = true;
+  const auto drop_middle = [&] {
+    kept.pop_back();
+    middle = anchor;
+    if (kept.size() >= 2) anchor = kept[kept.size() - 2];
+  };
+  // Of a collinear triple: whether p lies behind the anchor a, or between
+  // a and the middle m.
+  const auto turns_back = [&](const P& a, const P& m, const P& p) {
+    const auto ahead = m - a;
+    const auto to_p = p - a;
+    return compare(ahead.Dot(to_p), 0.0, eps) == -1 ||
+           compare(reach(to_p), reach(ahead), eps) == -1;
+  };
+  for (std::size_t i = 0; i < n; ++i) {
+    const P& p = points[i];
     bool repeat = false;
     for (;;) {
-      repeat = !kept.empty() && p.AlmostEquals(kept.back(), eps);
+      repeat = !kept.empty() && p.AlmostEquals(points[middle], eps);
       if (repeat || kept.size() < 2) break;
-      const P& anchor = kept[kept.size() - 2];
-      const P& middle = kept.back();
-      if (!collinear(anchor, middle, p)) break;
-      const auto ahead = middle - anchor;
-      const auto to_p = p - anchor;
-      // p behind the anchor, or between anchor and middle.
-      const bool turns_back =
-          compare(ahead.Dot(to_p), 0.0, eps) == -1 || compare(reach(to_p), reach(ahead), eps) == -1;
-      kept.pop_back();
-      if (!turns_back) {
-        repeat = p.AlmostEquals(kept.back(), eps);
+      const P& a = points[anchor];
+      const P& m = points[middle];
+      if (!collinear(a, m, p)) break;
+      const bool tip = turns_back(a, m, p);
+      drop_middle();
+      if (!tip) {
+        repeat = p.AlmostEquals(points[middle], eps);
+        // The window does not test the anchor's own triple with p.
+        if (!repeat && kept.size() >= 2) {
+          reduced = reduced && !collinear(points[anchor], points[middle], p);
+        }
         break;
       }
     }
-    if (!repeat) kept.push_back(p);
+    if (!repeat) {
+      kept.push_back(i);
+      anchor = middle;
+      middle = i;
+    }
   }
-  drop_closing_repeats(kept, eps);
-  return kept;
+  // Across the join; the ring then starts at kept[first].
+  std::size_t first = 0;
+  const auto at = [&](std::size_t k) -> const P& { return points[kept[k]]; };
+  const auto spike_at = [&](std::size_t a, std::size_t m, std::size_t p) {
+    return collinear(at(a), at(m), at(p)) && turns_back(at(a), at(m), at(p));
+  };
+  for (bool dropped = true; dropped;) {
+    dropped = false;
+    while (kept.size() - first >= 2 && at(kept.size() - 1).AlmostEquals(at(first), eps)) {
+      kept.pop_back();
+    }
+    if (kept.size() - first < 3) break;
+    const std::size_t last = kept.size() - 1;
+    if (spike_at(last - 1, last, first)) {
+      kept.pop_back();
+      dropped = true;
+    } else if (spike_at(last, first, first + 1)) {
+      ++first;
+      dropped = true;
+    }
+  }
+  // Dropping vertices from either end leaves the other triples as tested.
+  CleanedRing<P> cleaned{{}, reduced};
+  cleaned.ring.reserve(kept.size() - first);
+  for (std::size_t k = first; k < kept.size(); ++k) cleaned.ring.push_back(at(k));
+  return cleaned;
+}
+
+// Whether some point lies within the tolerance of the one before it.
+template <class P>
+bool has_consecutive_duplicates(const std::vector<P>& points, double eps) {
+  return std::adjacent_find(points.begin(), points.end(), [eps](const P& a, const P& b) {
+           return b.AlmostEquals(a, eps);
+         }) != points.end();
 }
 
 // The cleaning of a polyline's points: a point within the tolerance of the
@@ -191,21 +260,33 @@ std::vector<P> clean_ring(const std::vector<P>& points, Collinear&& collinear, R
 // no collinear triple, and the window would keep it), then the window of
 // remove_collinear under TurnBack::keep_middle. With fewer than two distinct
 // points the window's own answer stands, so that Make's errors still name
-// the points that coincide.
+// the points that coincide. Where the window drops a point it can bring two
+// points together that were apart; the later goes, as a repeat. The scans
+// copy nothing where there is no repeat.
 template <class P, class Thin>
 std::vector<P> clean_path(const std::vector<P>& points, Thin&& thin) {
-  const std::vector<P> distinct = remove_consecutive_duplicates(points);
-  if (distinct.size() < 2) return thin(points);
-  // The window can bring two points together that were apart (the one
-  // between them gone as collinear); the later goes, as a repeat.
-  return remove_consecutive_duplicates(thin(distinct));
+  const double eps = DOUBLE_EPSILON;
+  std::vector<P> path;
+  std::size_t given = points.size();
+  if (!has_consecutive_duplicates(points, eps)) {
+    path = thin(points);
+  } else {
+    const std::vector<P> distinct = remove_consecutive_duplicates(points);
+    if (distinct.size() < 2) return thin(points);
+    given = distinct.size();
+    path = thin(distinct);
+  }
+  if (path.size() < given && has_consecutive_duplicates(path, eps)) {
+    path = remove_consecutive_duplicates(path);
+  }
+  return path;
 }
 
 // Polygon2D::Make and Polygon3D::Make clean their rings with clean_ring,
 // Polyline2D::Make and Polyline3D::Make their points with clean_path, each
 // with the collinearity test and the reach of remove_collinear.
-std::vector<Point2D> clean_ring(const std::vector<Point2D>& ring);
-std::vector<Point3D> clean_ring(const std::vector<Point3D>& ring);
+CleanedRing<Point2D> clean_ring(const std::vector<Point2D>& ring);
+CleanedRing<Point3D> clean_ring(const std::vector<Point3D>& ring);
 std::vector<Point2D> clean_path(const std::vector<Point2D>& points);
 std::vector<Point3D> clean_path(const std::vector<Point3D>& points);
 

@@ -285,6 +285,13 @@ bool walk_rings(const std::vector<Point2D>& outer, const std::vector<std::vector
                     : walk_rings<kCount, true, false>(outer, holes, p, end_cross, w);
 }
 
+// signed_area of a cleaned ring, without the pass of remove_collinear inside
+// it where the cleaning found that pass would leave the ring as it is.
+double ring_area(const point_sets::CleanedRing<Point2D>& cleaned) {
+  if (cleaned.reduced) return wide_range::signed_area_wide_as_reduced(cleaned.ring).Unscaled();
+  return signed_area(cleaned.ring);
+}
+
 }  // namespace
 
 Polygon2D::Polygon2D(const std::vector<Point2D>& outer, double perimeter)
@@ -311,12 +318,13 @@ Polygon2D::Polygon2D(std::vector<Point2D>&& outer, double perimeter,
 // are_ccw and are_cw are this comparison of the ring's signed area; Make keeps
 // the areas it compares.
 Polygon2D Polygon2D::Make(const std::vector<Point2D>& points) {
-  std::vector<Point2D> ring = point_sets::clean_ring(points);
+  point_sets::CleanedRing<Point2D> cleaned = point_sets::clean_ring(points);
+  std::vector<Point2D>& ring = cleaned.ring;
   if (ring.size() < 3) {
     throw shape_twins::too_few_points(
         "cannot create polygon with less than 3 unique points; points  are too close with ");
   }
-  const double area = signed_area(ring);
+  const double area = ring_area(cleaned);
   if (compare(area, 0.0, DOUBLE_EPSILON) != 1) throw std::runtime_error(kNotCcw);
   const double perimeter = shape_twins::ring_perimeter(ring);
   return {std::move(ring), perimeter, {}, area};
@@ -324,23 +332,25 @@ Polygon2D Polygon2D::Make(const std::vector<Point2D>& points) {
 
 Polygon2D Polygon2D::Make(const std::vector<Point2D>& outer,
                           const std::vector<std::vector<Point2D>>& holes) {
-  std::vector<Point2D> ring = point_sets::clean_ring(outer);
+  point_sets::CleanedRing<Point2D> cleaned_outer = point_sets::clean_ring(outer);
+  std::vector<Point2D>& ring = cleaned_outer.ring;
   if (ring.size() < 3) {
     throw shape_twins::too_few_points(
         "cannot create polygon with less than 3 unique points; points are too close with ");
   }
   // Summed as Area sums: the outer ring, then each hole in order.
-  double area = signed_area(ring);
+  double area = ring_area(cleaned_outer);
   if (compare(area, 0.0, DOUBLE_EPSILON) != 1) throw std::runtime_error(kNotCcw);
   std::vector<std::vector<Point2D>> cleaned;
   cleaned.reserve(holes.size());
   for (const auto& hole : holes) {
-    std::vector<Point2D> h = point_sets::clean_ring(hole);
+    point_sets::CleanedRing<Point2D> cleaned_hole = point_sets::clean_ring(hole);
+    std::vector<Point2D>& h = cleaned_hole.ring;
     if (h.size() < 3) {
       throw shape_twins::too_few_points(
           "cannot create hole with less than 3 unique points; points are too close with ");
     }
-    const double hole_area = signed_area(h);
+    const double hole_area = ring_area(cleaned_hole);
     if (compare(hole_area, 0.0, DOUBLE_EPSILON) != -1) {
       throw std::runtime_error("cannot create polygon holes in anti-clock-wise order");
     }

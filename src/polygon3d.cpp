@@ -441,7 +441,7 @@ Polygon3D::Polygon3D(Ring&& outer, const Plane& plane, std::optional<double> are
 }
 
 Polygon3D Polygon3D::Make(const Ring& points) {
-  Ring ring = point_sets::clean_ring(points);
+  Ring ring = point_sets::clean_ring(points).ring;
   require_outer(ring);
   const OrientedPlane oriented = plane_of(ring);
   const std::optional<double> area =
@@ -451,7 +451,7 @@ Polygon3D Polygon3D::Make(const Ring& points) {
 }
 
 Polygon3D Polygon3D::Make(const Ring& outer, const std::vector<Ring>& holes) {
-  Ring ring = point_sets::clean_ring(outer);
+  Ring ring = point_sets::clean_ring(outer).ring;
   require_outer(ring);
   const OrientedPlane oriented = plane_of(ring);
   const Plane& plane = oriented.plane;
@@ -460,7 +460,7 @@ Polygon3D Polygon3D::Make(const Ring& outer, const std::vector<Ring>& holes) {
   const std::optional<plane_fit::FittedPlane> outer_plane =
       holes.empty() ? std::nullopt : plane_fit::fit(ring);
   for (const Ring& hole : holes) {
-    Ring h = point_sets::clean_ring(hole);
+    Ring h = point_sets::clean_ring(hole).ring;
     if (h.size() < 3) {
       throw shape_twins::too_few_points(
           "cannot create hole with less than 3 unique points; points are too close with ");

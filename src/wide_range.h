@@ -334,6 +334,10 @@ double length_past_squares(double x, double y, double z);
 // as signed_area.
 Wide signed_area_wide(const std::vector<Point2D>& points);
 Wide signed_area_wide(const std::vector<Point3D>& points, std::optional<Plane> plane);
+// signed_area_wide of 2D points that remove_collinear leaves as they are
+// (a ring that the polygons' cleaning left whole), bit for bit, without that
+// pass.
+Wide signed_area_wide_as_reduced(const std::vector<Point2D>& reduced);
 
 // Twice the vector area of the closed ring of the 3D points once reduced by
 // remove_collinear (defined beside signed_area in plane.cpp): twice the

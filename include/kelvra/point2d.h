@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "kelvra/utils.h"
 #include "kelvra/vector2d.h"
 
 namespace kelvra {
@@ -21,7 +22,11 @@ class Point2D {
   Vector2D ToVector() const { return {x_, y_}; }
   // Euclidean and not rounded (unlike Point3D::DistanceTo).
   double DistanceTo(const Point2D& other) const;
-  bool AlmostEquals(const Point2D& other, double tolerance) const;
+  // Each coordinate within the tolerance. Inline: the cleaning of point
+  // lists asks it of every point.
+  bool AlmostEquals(const Point2D& other, double tolerance) const {
+    return compare(x_, other.x_, tolerance) == 0 && compare(y_, other.y_, tolerance) == 0;
+  }
 
   std::string ToWkt() const;
   static Point2D FromWkt(const std::string& wkt);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "kelvra/utils.h"
 #include "kelvra/vector3d.h"
 
 namespace kelvra {
@@ -21,7 +22,12 @@ class Point3D {
 
   static Point3D Zero() { return {0.0, 0.0, 0.0}; }
   Vector3D ToVector() const { return {x_, y_, z_}; }
-  bool AlmostEquals(const Point3D& other, double tolerance) const;
+  // Each coordinate within the tolerance. Inline: the cleaning of point
+  // lists asks it of every point.
+  bool AlmostEquals(const Point3D& other, double tolerance) const {
+    return compare(x_, other.x_, tolerance) == 0 && compare(y_, other.y_, tolerance) == 0 &&
+           compare(z_, other.z_, tolerance) == 0;
+  }
   // Rounded to DECIMAL_PRECISION decimals: the only rounded point distance.
   // Touch tests compare it with 0, which holds below 1.5 * 10^-precision.
   double DistanceTo(const Point3D& other) const;

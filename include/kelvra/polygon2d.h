@@ -32,17 +32,20 @@ class Polygon2D {
   Polygon2D(Polygon2D&& other) noexcept = default;
   Polygon2D& operator=(Polygon2D&& other) noexcept = default;
 
-  // remove_collinear of the points (repeats are not removed first), then at
-  // least 3 points and a signed area beyond the tolerance. Both compare cross
-  // products with the tolerance, so a square of side 0.03 is refused at
-  // precision 3 (0.0009 < 0.001) though its corners lie far apart. Throws
+  // The ring cleaned, then at least 3 points and a signed area beyond the
+  // tolerance. The cleaning drops only vertices whose going leaves the
+  // ring's signed area: one within the tolerance of the vertex kept before
+  // it, last ones within the tolerance of the first (a ring given closed),
+  // and the middle of a collinear triple, where the ring goes straight on or
+  // turns back (a spike's tip). Collinearity compares a cross product with
+  // the tolerance, so a square of side 0.03 is refused at precision 3
+  // (0.0009 < 0.001) though its corners lie far apart. Throws
   // std::runtime_error "cannot create polygon with less than 3 unique points;
   // points  are too close with <n> decimals precision" (two blanks) or
-  // "cannot create polygon with points in anti clock-wise order". A repeated
-  // closing vertex stays, as a zero-length closing edge.
+  // "cannot create polygon with points in anti clock-wise order".
   static Polygon2D Make(const std::vector<Point2D>& points);
-  // Every ring cleaned of consecutive repeats, then of collinear points. The
-  // outer ring's errors as above (one blank in "points are"); then per hole
+  // Every ring cleaned as above. The outer ring's errors as above (one blank
+  // in "points are"); then per hole
   // "cannot create hole with less than 3 unique points; points are too close
   // with <n> decimals precision" or "cannot create polygon holes in
   // anti-clock-wise order".

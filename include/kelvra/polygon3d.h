@@ -40,7 +40,9 @@ class Polygon3D {
   Polygon3D(Polygon3D&& other) noexcept = default;
   Polygon3D& operator=(Polygon3D&& other) noexcept = default;
 
-  // remove_collinear of the points, then, in this order, std::runtime_error
+  // The ring cleaned as Polygon2D::Make cleans it (repeats within the
+  // tolerance, a closing vertex, straight-on middles and spike tips go), then,
+  // in this order, std::runtime_error
   // "cannot create polygon with less than 3 unique points; points are too
   // close with <n> decimals precision", "cannot create polygon with
   // non-coplanar points" and "cannot create polygon with points in anti
@@ -48,11 +50,10 @@ class Polygon3D {
   // first axis along the second vertex, with the third spanning it (where
   // the first three do not span a plane, along the first vertex beyond the
   // tolerance, and the vertex farthest from that line); the perimeter sums
-  // rounded edge lengths. A repeated closing vertex stays, as a zero-length
-  // closing edge.
+  // rounded edge lengths.
   static Polygon3D Make(const std::vector<Point3D>& points);
-  // Every ring cleaned of consecutive repeats, then of collinear points. The
-  // outer ring's errors as above; then per hole "cannot create hole with less
+  // Every ring cleaned as above. The outer ring's errors as above; then per
+  // hole "cannot create hole with less
   // than 3 unique points; points are too close with <n> decimals precision",
   // "cannot create polygon holes non-coplanar points", "cannot create polygon
   // holes in anti-clock-wise order" or "cannot create polygon holes that are

@@ -33,13 +33,13 @@ class Polyline2D {
   Polyline2D& operator=(Polyline2D&& other) noexcept = default;
 
   // Drops a point only where the path goes straight on through it (the
-  // middle of a collinear triple that goes on in the same direction) and
-  // repeated points, as remove_collinear does; unlike remove_collinear it
-  // keeps a point where the path turns back along its own line, so the
-  // length is the sum of the steps walked. Throws std::runtime_error "cannot
-  // built polyline with less than 2 unique non-collinear consecutive points",
-  // or LineSegment2D::Make's error for consecutive points within the
-  // tolerance.
+  // middle of a collinear triple that goes on in the same direction) and a
+  // point within the tolerance of the point kept before it, wherever it
+  // comes; unlike remove_collinear it keeps a point where the path turns
+  // back along its own line, so the length is the sum of the steps walked.
+  // Throws std::runtime_error "cannot built polyline with less than 2 unique
+  // non-collinear consecutive points", or, where fewer than 2 points are
+  // apart, LineSegment2D::Make's error for two of them.
   static Polyline2D Make(const std::vector<Point2D>& points);
 
   int Size() const { return static_cast<int>(points_.size()); }

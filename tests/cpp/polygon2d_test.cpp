@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <limits>
 #include <optional>
@@ -131,6 +133,8 @@ struct Spike {
   double area;
   Point2D inside;
   Point2D outside;
+  // What the ring run the other way keeps, where that starts elsewhere.
+  Ring kept_reversed = {};
 };
 
 const Spike kSpikes[] = {
@@ -154,6 +158,29 @@ const Spike kSpikes[] = {
      12,
      {3, 0.3},
      {4.5, 1}},
+    // The ring closes from its last vertex to its first: where it starts
+    // does not decide whether a spike goes.
+    {"a spike whose tip ends the ring",
+     {{5, 0}, {5, 3}, {0, 3}, {0, 0}, {4, 0}, {6, 0}},
+     {{5, 0}, {5, 3}, {0, 3}, {0, 0}},
+     15,
+     {2.5, 1.5},
+     {5.5, 0},
+     {{0, 0}, {0, 3}, {5, 3}, {5, 0}}},
+    {"a spike whose tip starts the ring",
+     {{6, 0}, {5, 0}, {5, 3}, {0, 3}, {0, 0}, {4, 0}},
+     {{5, 0}, {5, 3}, {0, 3}, {0, 0}, {4, 0}},
+     15,
+     {2.5, 1.5},
+     {5.5, 0},
+     {{4, 0}, {0, 0}, {0, 3}, {5, 3}, {5, 0}}},
+    {"a pin across the start",
+     {{2, 1}, {2, 0}, {4, 0}, {4, 3}, {0, 3}, {0, 0}, {2, 0}},
+     {{2, 0}, {4, 0}, {4, 3}, {0, 3}, {0, 0}},
+     12,
+     {3, 0.3},
+     {4.5, 1},
+     {{2, 0}, {0, 0}, {0, 3}, {4, 3}, {4, 0}}},
     // The point after the tip lies behind the anchor; dropping it made the
     // ring clockwise.
     {"back behind the anchor",
@@ -184,7 +211,8 @@ TEST(Polygon2D, RingsKeepTheirShapePastASpike) {
       EXPECT_TRUE(p.IsSimple());
     }
     const Polygon2D holed = Polygon2D::Make(frame, {Reversed(c.in)});
-    EXPECT_TRUE(holed == Polygon2D(frame, 0, {Reversed(c.kept)}));
+    const Ring hole = c.kept_reversed.empty() ? Reversed(c.kept) : c.kept_reversed;
+    EXPECT_TRUE(holed == Polygon2D(frame, 0, {hole}));
     EXPECT_DOUBLE_EQ(holed.Area(), 900 - c.area);
     EXPECT_FALSE(holed.Contains(c.inside));
     EXPECT_TRUE(holed.Contains(c.outside));
@@ -614,7 +642,7 @@ TEST(Polygon2D, PointTestsAnswerAsTheirRulesOnRandomRings) {
     // The rings as Make keeps them (the hole is not exposed): checked below.
     std::vector<Ring> rings{OuterOf(*polygon)};
     std::vector<Ring> holes;
-    if (trial % 2 == 1) holes.push_back(point_sets::clean_ring(hole));
+    if (trial % 2 == 1) holes.push_back(point_sets::clean_ring(hole).ring);
     ASSERT_TRUE(*polygon == Polygon2D(rings.front(), 0, holes));
     rings.insert(rings.end(), holes.begin(), holes.end());
     for (const int precision : {3, 1, 0, 6}) {
@@ -632,6 +660,57 @@ TEST(Polygon2D, PointTestsAnswerAsTheirRulesOnRandomRings) {
     }
   }
   EXPECT_GT(polygons, 200);
+}
+
+// Make takes a ring's area without the pass of remove_collinear inside
+// signed_area where its cleaning found that pass would change nothing: the
+// area must be signed_area's of the ring kept, bit for bit. Rings of random
+// doubles with straight-on middles, spikes and repeats thrown in, and rings
+// on a grid, where collinear triples abound.
+TEST(Polygon2D, MakeKeepsTheAreaSignedAreaGivesItsRing) {
+  PrecisionGuard guard(3);
+  std::mt19937_64 random(29);
+  std::uniform_real_distribution<double> coordinate(-10, 10);
+  std::uniform_int_distribution<int> grid(-6, 6);
+  std::uniform_int_distribution<int> size(3, 10);
+  std::uniform_real_distribution<double> unit(0, 1);
+  int checked = 0;
+  for (int trial = 0; trial < 4000; ++trial) {
+    Ring ring;
+    for (int i = size(random); i > 0; --i) {
+      if (trial % 2 == 0) {
+        ring.emplace_back(coordinate(random), coordinate(random));
+      } else {
+        ring.emplace_back(grid(random) * 0.5, grid(random) * 0.5);
+      }
+      const double t = unit(random);
+      if (ring.size() >= 2 && t < 0.3) {
+        // A point on the last edge, beyond its end or back along it.
+        const Point2D a = ring[ring.size() - 2];
+        const Point2D b = ring.back();
+        const double along = t < 0.1 ? 0.5 : (t < 0.2 ? 1.5 : -0.5);
+        ring.emplace_back(a.x() + (b.x() - a.x()) * along, a.y() + (b.y() - a.y()) * along);
+      } else if (t < 0.35) {
+        ring.emplace_back(ring.back().x() + 0.0004, ring.back().y() - 0.0003);
+      }
+    }
+    std::optional<Polygon2D> polygon;
+    std::optional<Polygon2D> holed;
+    try {
+      if (signed_area(ring) < 0) std::reverse(ring.begin(), ring.end());
+      polygon = Polygon2D::Make(ring);
+      holed = Polygon2D::Make(kSquare4, {Reversed(ring)});
+    } catch (const std::runtime_error&) {
+      continue;  // too few points left, or an area within the tolerance
+    }
+    ++checked;
+    SCOPED_TRACE(Polygon2D(ring, 0).ToWkt());
+    const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+    ASSERT_EQ(bits(polygon->Area()), bits(signed_area(OuterOf(*polygon))));
+    const double hole = signed_area(point_sets::clean_ring(Reversed(ring)).ring);
+    ASSERT_EQ(bits(holed->Area()), bits(16 + hole));
+  }
+  EXPECT_GT(checked, 1000);
 }
 
 TEST(Polygon2D, IsSimple) {

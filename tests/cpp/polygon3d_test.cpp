@@ -1023,6 +1023,12 @@ TEST(Polygon3D, RingsKeepTheirShapePastASpike) {
        12,
        {3, 0.3, 0},
        {4.5, 1, 0}},
+      {"a spike whose tip starts the ring",
+       {{6, 0, 0}, {5, 0, 0}, {5, 3, 0}, {0, 3, 0}, {0, 0, 0}, {4, 0, 0}},
+       {{5, 0, 0}, {5, 3, 0}, {0, 3, 0}, {0, 0, 0}, {4, 0, 0}},
+       15,
+       {2.5, 1.5, 0},
+       {5.5, 0, 0}},
   };
   const Ring frame{{-10, -10, 0}, {20, -10, 0}, {20, 20, 0}, {-10, 20, 0}};
   for (const Case& c : cases) {

@@ -129,6 +129,35 @@ TEST(Round, StaysWithinTheToleranceAtEveryScale) {
   }
 }
 
+// Just below 2^52 / 10^p the spacing of doubles nears the tolerance, and the
+// three roundings (the product, the integer, the quotient) add up to at most
+// 3/4 of a tolerance plus half a spacing. Value and result are doubles, so
+// the shift is a whole number of spacings: one at most, and below the
+// tolerance. Where the power of two below the limit splits the spacing, a
+// value just under it may round up across it: still within the tolerance.
+TEST(Round, MovesNoFartherThanTheToleranceBelowTheLimit) {
+  for (int precision = -3; precision <= 15; ++precision) {
+    SCOPED_TRACE(precision);
+    const double eps = std::pow(10.0, -precision);
+    const double limit = 0x1p52 / std::pow(10.0, precision);
+    const double power = std::exp2(std::floor(std::log2(limit)));
+    double worst = 0;
+    for (const double from : {limit, power}) {
+      double v = from;
+      for (int n = 0; n < 200; ++n) v = std::nextafter(v, 0.0);
+      for (int n = 0; n < 400; ++n, v = std::nextafter(v, from * 2)) {
+        for (const double signed_v : {v, -v}) {
+          const double moved = std::fabs(round(signed_v, precision) - signed_v);
+          worst = std::max(worst, moved);
+          ASSERT_EQ(compare(round(signed_v, precision), signed_v, eps), 0) << signed_v;
+        }
+      }
+    }
+    // The largest shift is half a tolerance or more: the bound is met.
+    EXPECT_GE(worst, 0.5 * eps);
+  }
+}
+
 TEST(CountDecimalPlaces, SixDecimalText) {
   EXPECT_EQ(count_decimal_places(1.5), 1);
   EXPECT_EQ(count_decimal_places(0.125), 3);

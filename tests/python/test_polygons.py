@@ -6,6 +6,7 @@ import pytest
 
 import _kelvra as k
 from boundary_support import edge_probes
+from cleaning_support import BIG, RINGS, answers, area_close, exact_area, exact_centroid, polygon_text
 from shape_support import check_text_members
 
 P2, V2 = k.Point2D, k.Vector2D
@@ -121,6 +122,9 @@ def test_make_with_holes():
             "cannot create polygon with less than 3 unique points; points are too close with 3 decimals precision",
         ),
         ((SQUARE, [HOLE[::-1]]), "cannot create polygon holes in anti-clock-wise order"),
+        # Given closed, the rings are judged as they run.
+        ((SQUARE[::-1] + SQUARE[-1:],), "cannot create polygon with points in anti clock-wise order"),
+        ((SQUARE, [HOLE[::-1] + HOLE[-1:]]), "cannot create polygon holes in anti-clock-wise order"),
         (
             (SQUARE, [[(1, 1), (3, 1), (1, 1)]]),
             "cannot create hole with less than 3 unique points; points are too close with 3 decimals precision",
@@ -384,3 +388,35 @@ def test_a_closing_vertex_given_to_make_goes():
         assert closed.contains(P2(2, 2)) and not closed.is_on_boundary(P2(2, 2))
         assert closed.is_simple()
     assert len(PG.from_wkt("POLYGON ((0 0, 4 0, 4 4, 0 4, 0 0))")) == 4
+
+
+@pytest.mark.parametrize("name", list(RINGS))
+def test_make_keeps_the_ring_as_given(name):
+    # A spike's tip goes and the corner after it stays; so do a closing
+    # vertex and a copy within the tolerance: the polygon has the ring's
+    # area and inside, by either factory.
+    ring, kept, _, places = RINGS[name]
+    for polygon in (PG.make(pts(ring)), PG.make(pts(ring), [])):
+        assert [(p.x, p.y) for p in polygon] == kept
+        assert polygon.to_wkt() == polygon_text(kept)
+        assert polygon.area() == exact_area([kept]) and polygon.is_simple()
+        centre = polygon.centroid()
+        assert (centre.x, centre.y) == pytest.approx([float(c) for c in exact_centroid([kept])], abs=1e-12)
+        for point, where in places.items():
+            p = P2(*point)
+            assert (polygon.contains(p), polygon.is_on_boundary(p)) == answers(where), point
+
+
+@pytest.mark.parametrize("name", list(RINGS))
+def test_make_keeps_a_hole_as_given(name):
+    # The ring reversed, as a hole: of a vertex and its copy the first
+    # stays, which the area tells apart.
+    ring, _, kept, places = RINGS[name]
+    holed = PG.make(pts(BIG), [pts(ring[::-1])])
+    assert holed == PG.make(pts(BIG), [pts(kept)]) and area_close(holed.area(), [BIG, kept])
+    centre = holed.centroid()
+    assert (centre.x, centre.y) == pytest.approx([float(c) for c in exact_centroid([BIG, kept])], abs=1e-12)
+    assert holed.is_simple()
+    for point, where in places.items():
+        p = P2(*point)
+        assert (holed.contains(p), holed.is_on_boundary(p)) == answers(where, hole=True), point

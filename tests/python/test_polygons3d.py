@@ -8,6 +8,8 @@ import pytest
 
 import _kelvra as k
 from boundary_support import edge_probes
+from cleaning_support import (BIG, FLAT_FRAME, RINGS, TILTED_FRAME, answers, exact_area, exact_centroid, lift,
+                              polygon_text)
 from shape_support import check_text_members, public_members
 
 P3, V3 = k.Point3D, k.Vector3D
@@ -156,6 +158,9 @@ def test_an_l_shape_starting_at_a_reflex_vertex():
          "cannot create hole with less than 3 unique points; points are too close with 3 decimals precision"),
         (SQUARE, [HOLE[:3] + [(3, 1, 1)]], "cannot create polygon holes non-coplanar points"),
         (SQUARE, [HOLE[::-1]], "cannot create polygon holes in anti-clock-wise order"),
+        # Given closed, the rings are judged as they run.
+        (SQUARE[::-1] + SQUARE[-1:], None, "cannot create polygon with points in anti clock-wise order"),
+        (SQUARE, [HOLE[::-1] + HOLE[-1:]], "cannot create polygon holes in anti-clock-wise order"),
         (SQUARE, [[(x, y, 1) for x, y, _ in HOLE]],
          "cannot create polygon holes that are not on the same plane as the outer loop"),
     ],
@@ -623,3 +628,46 @@ def test_boundary_points_are_contained_on_seeded_polygons(precision):
                     if not k.BBox3D(polygon).contains(point):
                         assert contained == on_boundary, (polygon, point, asked)
                 k.set_decimal_precision(precision)
+
+
+def lifted_by(frame, ring):
+    return [P3(*lift(frame, p)) for p in ring]
+
+
+FRAMES = pytest.mark.parametrize("frame", [FLAT_FRAME, TILTED_FRAME], ids=["flat", "tilted"])
+
+
+@FRAMES
+@pytest.mark.parametrize("name", list(RINGS))
+def test_make_keeps_the_ring_as_given(name, frame):
+    # The 2D rings in the plane z = 0 and rotated into a tilted one: a
+    # spike's tip goes and the corner after it stays, and so do a closing
+    # vertex and a copy within the tolerance, by either factory.
+    ring, kept, _, places = RINGS[name]
+    given = lifted_by(frame, ring)
+    for polygon in (PG.make(given), PG.make(given, [])):
+        assert [(p.x, p.y, p.z) for p in polygon] == [lift(frame, p) for p in kept]
+        assert polygon.area() == pytest.approx(float(exact_area([kept])), rel=1e-14)
+        centre = polygon.centroid()
+        want = lift(frame, [float(c) for c in exact_centroid([kept])])
+        assert (centre.x, centre.y, centre.z) == pytest.approx(want, abs=1e-12)
+        assert polygon.is_simple()
+        for point, where in places.items():
+            p = P3(*lift(frame, point))
+            assert (polygon.contains(p), polygon.is_on_boundary(p)) == answers(where), point
+    if frame is FLAT_FRAME:
+        assert polygon.to_wkt() == polygon_text(kept, z=0)
+
+
+@FRAMES
+@pytest.mark.parametrize("name", list(RINGS))
+def test_make_keeps_a_hole_as_given(name, frame):
+    ring, _, kept, places = RINGS[name]
+    holed = PG.make(lifted_by(frame, BIG), [lifted_by(frame, ring[::-1])])
+    # Of a vertex and its copy the first stays, which the area tells apart.
+    assert holed.area() == pytest.approx(float(exact_area([BIG, kept])), rel=1e-14)
+    assert holed == PG.make(lifted_by(frame, BIG), [lifted_by(frame, kept)])
+    assert holed.is_simple()
+    for point, where in places.items():
+        p = P3(*lift(frame, point))
+        assert (holed.contains(p), holed.is_on_boundary(p)) == answers(where, hole=True), point

@@ -5,6 +5,7 @@ from fractions import Fraction as F
 import pytest
 
 import _kelvra as k
+from cleaning_support import PATHS
 from far_support import FAR, exact_path_length, path_turning_back, spacing
 from shape_support import check_text_members
 
@@ -76,7 +77,7 @@ def test_make_drops_collinear_points_and_refuses_too_few():
             "cannot built polyline with less than 2 unique non-collinear consecutive points"
         )
     # Points that remain but coincide within the tolerance: the segment refuses them.
-    for coords in ([(0, 0), (0, 0.0004)], [(0, 0)] * 3):
+    for coords in ([(0, 0), (0, 0.0004)], [(0, 0)] * 2, [(0, 0)] * 3):
         with pytest.raises(RuntimeError) as info:
             chain(*coords)
         assert str(info.value) == (
@@ -110,6 +111,17 @@ def test_make_keeps_where_the_path_turns_back():
     assert back.interpolate(0.75) == P2(-4, 0)
     # The free function keeps its rule, which suits rings.
     assert wkts(k.remove_collinear(pts(TURNS_BACK[0][0]))) == ["POINT (0 0)", "POINT (1 0)", "POINT (-5 1)"]
+
+
+@pytest.mark.parametrize("name", list(PATHS))
+def test_make_drops_a_repeat_wherever_it_comes(name):
+    # A point within the tolerance of the one kept before it goes, after a
+    # corner and after a turn back as after a straight run; the length is
+    # that of the path without it.
+    given, kept, length = PATHS[name]
+    polyline = PL.make(pts(given))
+    assert [(p.x, p.y) for p in polyline] == kept and polyline.length() == length
+    assert polyline.to_wkt() == "LINESTRING (" + ", ".join("%g %g" % p for p in kept) + ")"
 
 
 @pytest.mark.parametrize("scale, precision", [(10, 3), (10, 6)] + FAR)

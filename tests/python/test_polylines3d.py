@@ -5,6 +5,7 @@ from fractions import Fraction as F
 import pytest
 
 import _kelvra as k
+from cleaning_support import FLAT_FRAME, PATHS, TILTED_FRAME, lift
 from far_support import FAR, exact_path_length, path_turning_back, spacing
 from shape_support import check_text_members
 
@@ -69,11 +70,12 @@ def test_make():
         assert str(info.value) == (
             "cannot built polyline with less than 2 unique non-collinear consecutive points"
         )
-    with pytest.raises(RuntimeError) as info:
-        chain((1, 2, 3), (1, 2, 3.0004))
-    assert str(info.value) == (
-        "point POINT (1 2 3) and POINT (1 2 3) are too close with 3 decimals precision"
-    )
+    for coords, text in ((((1, 2, 3), (1, 2, 3.0004)), "1 2 3"), (((0, 0, 0), (0, 0, 0)), "0 0 0")):
+        with pytest.raises(RuntimeError) as info:
+            chain(*coords)
+        assert str(info.value) == (
+            "point POINT (%s) and POINT (%s) are too close with 3 decimals precision" % (text, text)
+        )
     source = pts(ELBOW)
     elbow = PL.make(points=source)
     source[0] += V3(5, 5, 5)
@@ -107,6 +109,17 @@ def test_make_keeps_where_the_path_turns_back():
     assert back.contains(P3(-3, 0, 0)) and back.location(P3(-3, 0, 0)) == 5 / 8
     # The free function keeps its rule, which suits rings.
     assert len(k.remove_collinear(pts(TURNS_BACK[0][0]))) == 3
+
+
+@pytest.mark.parametrize("frame", [FLAT_FRAME, TILTED_FRAME], ids=["flat", "tilted"])
+@pytest.mark.parametrize("name", list(PATHS))
+def test_make_drops_a_repeat_wherever_it_comes(name, frame):
+    # The 2D paths in the plane z = 0 and rotated into a tilted one, where
+    # the repeats stay within the tolerance on every axis.
+    given, kept, length = PATHS[name]
+    polyline = PL.make([P3(*lift(frame, p)) for p in given])
+    assert [(p.x, p.y, p.z) for p in polyline] == [lift(frame, p) for p in kept]
+    assert polyline.length() == pytest.approx(length, rel=1e-14)
 
 
 @pytest.mark.parametrize("scale, precision", [(10, 3), (10, 6)] + FAR)
