@@ -56,6 +56,19 @@ std::vector<P> remove_duplicates(const std::vector<P>& points) {
 // candidate). Polygon rings have a cleaning of their own (clean_ring).
 enum class TurnBack { drop_candidate, keep_middle };
 
+// The turn tests of a collinear triple: anchor a, middle m, candidate p.
+// p lies on the other side of a from m.
+template <class P>
+bool lies_behind(const P& a, const P& m, const P& p, double eps) {
+  return compare((m - a).Dot(p - a), 0.0, eps) == -1;
+}
+
+// p lies strictly between a and m, by the reach of their offsets from a.
+template <class P, class Reach>
+bool lies_between(const P& a, const P& m, const P& p, Reach&& reach, double eps) {
+  return compare(reach(p - a), reach(m - a), eps) == -1;
+}
+
 // One pass of a window (anchor i, middle j, candidate k) with a budget of n
 // collinearity tests. Only the anchor is looked up in the removed set, so a
 // restarted window may hold a point removed earlier; when the budget runs out
@@ -98,7 +111,7 @@ std::vector<P> remove_collinear(const std::vector<P>& points, Collinear&& collin
       };
       if (!collinear(anchor, points[j], points[k])) {
         move_anchor();
-      } else if (compare((points[j] - anchor).Dot(points[k] - anchor), 0.0, eps) == -1) {
+      } else if (lies_behind(anchor, points[j], points[k], eps)) {
         // The candidate lies on the other side of the anchor from the middle.
         if (turns_at_middle()) {
           move_anchor();
@@ -110,7 +123,7 @@ std::vector<P> remove_collinear(const std::vector<P>& points, Collinear&& collin
         } else {
           drop_candidate();
         }
-      } else if (compare(reach(points[k] - anchor), reach(points[j] - anchor), eps) == -1) {
+      } else if (lies_between(anchor, points[j], points[k], reach, eps)) {
         // The candidate lies strictly between anchor and middle.
         if (turns_at_middle()) {
           move_anchor();
@@ -129,14 +142,6 @@ std::vector<P> remove_collinear(const std::vector<P>& points, Collinear&& collin
     if (!removed[m]) kept.push_back(points[m]);
   }
   return kept;
-}
-
-// A ring's last vertices that repeat its first within the tolerance go: the
-// ring closes on its first vertex anyway (rings are often written closed),
-// and a copy would leave a closing edge too short for a segment.
-template <class P>
-void drop_closing_repeats(std::vector<P>& ring, double eps) {
-  while (ring.size() >= 2 && ring.back().AlmostEquals(ring.front(), eps)) ring.pop_back();
 }
 
 // The cleaning of a polygon's rings. A vertex goes only where its going
@@ -185,13 +190,8 @@ CleanedRing<P> clean_ring(const std::vector<P>& points, Collinear&& collinear, R
     middle = anchor;
     if (kept.size() >= 2) anchor = kept[kept.size() - 2];
   };
-  // Of a collinear triple: whether p lies behind the anchor a, or between
-  // a and the middle m.
   const auto turns_back = [&](const P& a, const P& m, const P& p) {
-    const auto ahead = m - a;
-    const auto to_p = p - a;
-    return compare(ahead.Dot(to_p), 0.0, eps) == -1 ||
-           compare(reach(to_p), reach(ahead), eps) == -1;
+    return lies_behind(a, m, p, eps) || lies_between(a, m, p, reach, eps);
   };
   for (std::size_t i = 0; i < n; ++i) {
     const P& p = points[i];

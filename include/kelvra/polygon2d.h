@@ -45,10 +45,9 @@ class Polygon2D {
   // "cannot create polygon with points in anti clock-wise order".
   static Polygon2D Make(const std::vector<Point2D>& points);
   // Every ring cleaned as above. The outer ring's errors as above (one blank
-  // in "points are"); then per hole
-  // "cannot create hole with less than 3 unique points; points are too close
-  // with <n> decimals precision" or "cannot create polygon holes in
-  // anti-clock-wise order".
+  // in "points are"); then per hole "cannot create hole with less than 3
+  // unique points; points are too close with <n> decimals precision" or
+  // "cannot create polygon holes in anti-clock-wise order".
   static Polygon2D Make(const std::vector<Point2D>& outer,
                         const std::vector<std::vector<Point2D>>& holes);
 

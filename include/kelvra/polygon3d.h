@@ -53,8 +53,8 @@ class Polygon3D {
   // rounded edge lengths.
   static Polygon3D Make(const std::vector<Point3D>& points);
   // Every ring cleaned as above. The outer ring's errors as above; then per
-  // hole "cannot create hole with less
-  // than 3 unique points; points are too close with <n> decimals precision",
+  // hole "cannot create hole with less than 3 unique points; points are too
+  // close with <n> decimals precision",
   // "cannot create polygon holes non-coplanar points", "cannot create polygon
   // holes in anti-clock-wise order" or "cannot create polygon holes that are
   // not on the same plane as the outer loop".
