@@ -445,7 +445,11 @@ std::optional<FittedPlane> fit(const std::vector<Point3D>& points) {
 // twice that: an axis whose component comes within that and the tolerance
 // of the largest may be the one the rounded points' normal lost.
 std::vector<Plane> facing_world_planes(const std::vector<Point3D>& points) {
-  const std::optional<FittedPlane> plane = fit(remove_collinear(points));
+  return facing_world_planes_as_reduced(remove_collinear(points));
+}
+
+std::vector<Plane> facing_world_planes_as_reduced(const std::vector<Point3D>& reduced) {
+  const std::optional<FittedPlane> plane = fit(reduced);
   if (!plane) return {};
   const Vector3D& n = plane->normal;
   const Axis dominant = flattening_axis(n);
@@ -474,7 +478,10 @@ bool holds(const FittedPlane& plane, const Point3D& p) { return distance(plane, 
 // tilts with their rounding) decides. Points within the bound of one line
 // lie within it of every plane through that line.
 bool are_coplanar(const std::vector<Point3D>& points) {
-  const std::vector<Point3D> q = remove_collinear(points);
+  return plane_fit::coplanar_as_reduced(remove_collinear(points));
+}
+
+bool plane_fit::coplanar_as_reduced(const std::vector<Point3D>& q) {
   if (q.size() <= 3) return true;
   const plane_fit::Spread s = plane_fit::spread_of(q);
   if (!s.finite) return false;
@@ -484,12 +491,22 @@ bool are_coplanar(const std::vector<Point3D>& points) {
                      [&](const Point3D& p) { return plane_fit::holds(plane, p); });
 }
 
+namespace {
+
+// closest_world_plane_to of at least 3 points that remove_collinear leaves
+// as they are.
+Plane world_plane_of_reduced(const std::vector<Point3D>& q) {
+  return world_plane_facing(Plane::FromOriginAndAxes(q[0], q[1] - q[0], q[2] - q[0]).normal());
+}
+
+}  // namespace
+
 Plane closest_world_plane_to(const std::vector<Point3D>& points) {
   const std::vector<Point3D> q = remove_collinear(points);
   if (q.size() < 3) {
     throw std::runtime_error("closest_world_plane_to requires at least 3 non-collinear points");
   }
-  return world_plane_facing(Plane::FromOriginAndAxes(q[0], q[1] - q[0], q[2] - q[0]).normal());
+  return world_plane_of_reduced(q);
 }
 
 namespace {
@@ -532,28 +549,44 @@ wide_range::Wide area_from_shadow(const Vector3D& n, Axis k, const wide_range::W
   return {n.Length() / (component(n, k) * 2.0) * twice.value, twice.exponent};
 }
 
+// The points that an area measures: at least 3, and every coordinate
+// finite (checked on the coordinates, as a NaN in a dropped coordinate would
+// not show in the sum; a NaN normal still gives a NaN area).
+void require_area_points(const std::vector<Point3D>& q) {
+  if (q.size() < 3) throw point_sets::too_few_area_points_error();
+  if (!wide_range::all_finite(q)) throw point_sets::non_finite_area_error();
+}
+
+wide_range::Wide shadow_area(const std::vector<Point3D>& q, const Vector3D& n) {
+  const Axis k = projection_axis(n);
+  const auto at = [&q, k](std::size_t i) { return world_plane_coords(q[i], k); };
+  return area_from_shadow(n, k, wide_range::twice_signed_area_wide(q.size(), at));
+}
+
 }  // namespace
 
 wide_range::Wide wide_range::signed_area_wide(const std::vector<Point3D>& points,
                                               std::optional<Plane> plane) {
   const std::vector<Point3D> q = remove_collinear(points);
-  const std::size_t m = q.size();
-  if (m < 3) throw point_sets::too_few_area_points_error();
-  // Checked on the coordinates, as a NaN in a dropped coordinate would not
-  // show in the sum; a NaN normal still gives a NaN area.
-  if (!all_finite(q)) throw point_sets::non_finite_area_error();
-  const Vector3D n = (plane ? *plane : closest_world_plane_to(q)).normal();
-  const Axis k = projection_axis(n);
-  const auto at = [&q, k](std::size_t i) { return world_plane_coords(q[i], k); };
-  return area_from_shadow(n, k, twice_signed_area_wide(m, at));
+  require_area_points(q);
+  return shadow_area(q, (plane ? *plane : closest_world_plane_to(q)).normal());
+}
+
+wide_range::Wide wide_range::signed_area_wide_as_reduced(const std::vector<Point3D>& reduced,
+                                                         std::optional<Plane> plane) {
+  require_area_points(reduced);
+  return shadow_area(reduced, (plane ? *plane : world_plane_of_reduced(reduced)).normal());
 }
 
 std::array<wide_range::Wide, 3> wide_range::twice_vector_area_wide(
     const std::vector<Point3D>& points) {
-  const std::vector<Point3D> q = remove_collinear(points);
+  return twice_vector_area_wide_as_reduced(remove_collinear(points));
+}
+
+std::array<wide_range::Wide, 3> wide_range::twice_vector_area_wide_as_reduced(
+    const std::vector<Point3D>& q) {
   const std::size_t m = q.size();
-  if (m < 3) throw point_sets::too_few_area_points_error();
-  if (!all_finite(q)) throw point_sets::non_finite_area_error();
+  require_area_points(q);
   // The pairs of world_plane_coords, spelt out so that they inline.
   return {twice_signed_area_wide(m,
                                  [&q](std::size_t i) {
@@ -648,7 +681,12 @@ wide_range::CentroidAbout<Point3D, Vector3D> wide_range::centroid_about(
 wide_range::CentroidAbout<Point3D, Vector3D> wide_range::ring_centroid_about(
     const std::vector<Point3D>& points, const Vector3D& normal,
     const std::optional<PointOfPlane>& through, const Point3D& ref) {
-  const std::vector<Point3D> q = remove_collinear(points);
+  return ring_centroid_about_as_reduced(remove_collinear(points), normal, through, ref);
+}
+
+wide_range::CentroidAbout<Point3D, Vector3D> wide_range::ring_centroid_about_as_reduced(
+    const std::vector<Point3D>& q, const Vector3D& normal,
+    const std::optional<PointOfPlane>& through, const Point3D& ref) {
   if (q.size() <= 3) {
     const Point3D c = average(q);
     return {c, c - ref};

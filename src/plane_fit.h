@@ -37,6 +37,12 @@ std::optional<FittedPlane> fit(const std::vector<Point3D>& points);
 // the axes that tie with it within the tolerance and the tilt that rounding
 // the points to the precision can give the normal. Empty where no plane fits.
 std::vector<Plane> facing_world_planes(const std::vector<Point3D>& points);
+// The same of points that remove_collinear leaves as they are (a ring as the
+// polygons' cleaning kept it), without that pass.
+std::vector<Plane> facing_world_planes_as_reduced(const std::vector<Point3D>& reduced);
+
+// are_coplanar of points that remove_collinear leaves as they are.
+bool coplanar_as_reduced(const std::vector<Point3D>& reduced);
 
 // The distance of p from the plane (NaN for a NaN point).
 double distance(const FittedPlane& plane, const Point3D& p);

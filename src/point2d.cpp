@@ -103,7 +103,7 @@ std::vector<Point2D> remove_collinear(const std::vector<Point2D>& points) {
   return thin_collinear<point_sets::TurnBack::drop_candidate>(points);
 }
 
-point_sets::CleanedRing<Point2D> point_sets::clean_ring(const std::vector<Point2D>& ring) {
+std::vector<Point2D> point_sets::clean_ring(const std::vector<Point2D>& ring) {
   return point_sets::clean_ring(ring, collinear_triple, reach);
 }
 
@@ -145,21 +145,38 @@ bool are_cw(const std::vector<Point2D>& points) {
   return compare(signed_area(points), 0.0, DOUBLE_EPSILON) == -1;
 }
 
+namespace {
+
 // The moments run over all the given points (collinear ones add nothing),
-// about ref. The area is refused as signed_area gives it and again as found
-// about ref, where a distant ring keeps the digits that the other loses.
-wide_range::CentroidAbout<Point2D, Vector2D> wide_range::centroid_about(
-    const std::vector<Point2D>& points, const Point2D& ref) {
+// about ref. The area is refused as signed_area gives it (`area`, of the
+// points or of those remove_collinear leaves) and again as found about ref,
+// where a distant ring keeps the digits that the other loses.
+wide_range::CentroidAbout<Point2D, Vector2D> centroid_about_with(const std::vector<Point2D>& points,
+                                                                 const wide_range::Wide& area,
+                                                                 const Point2D& ref) {
+  using namespace wide_range;
   const auto zero_area = [] {
     return std::runtime_error("centroid of a set of points with zero area");
   };
-  if (compare_to_zero(signed_area_wide(points), DOUBLE_EPSILON) == 0) throw zero_area();
+  if (compare_to_zero(area, DOUBLE_EPSILON) == 0) throw zero_area();
   const RingCentre c = centre_about(points.size(), xy_of(points), {ref.x(), ref.y()});
   if (compare_to_zero(c.area, DOUBLE_EPSILON) == 0) throw zero_area();
   const auto [x, y] = c.Point();
   const auto [dx, dy] = c.Offset();
   if (!finite(Point2D(x, y)) && !all_finite(points)) throw point_sets::non_finite_area_error();
   return {{x, y}, {dx, dy}};
+}
+
+}  // namespace
+
+wide_range::CentroidAbout<Point2D, Vector2D> wide_range::centroid_about(
+    const std::vector<Point2D>& points, const Point2D& ref) {
+  return centroid_about_with(points, signed_area_wide(points), ref);
+}
+
+wide_range::CentroidAbout<Point2D, Vector2D> wide_range::centroid_about_as_reduced(
+    const std::vector<Point2D>& reduced, const Point2D& ref) {
+  return centroid_about_with(reduced, signed_area_wide_as_reduced(reduced), ref);
 }
 
 Point2D centroid(const std::vector<Point2D>& points) {

@@ -108,8 +108,9 @@ std::vector<Point3D> remove_collinear(const std::vector<Point3D>& points) {
   return thin_collinear<point_sets::TurnBack::drop_candidate>(points);
 }
 
-point_sets::CleanedRing<Point3D> point_sets::clean_ring(const std::vector<Point3D>& ring) {
-  return point_sets::clean_ring(ring, collinear_triple, reach);
+std::vector<Point3D> point_sets::clean_ring(const std::vector<Point3D>& ring) {
+  return point_sets::clean_ring(ring, collinear_triple,
+                                [](const Vector3D& offset) { return offset.Length(); });
 }
 
 std::vector<Point3D> point_sets::clean_path(const std::vector<Point3D>& points) {

@@ -147,36 +147,33 @@ std::vector<P> remove_collinear(const std::vector<P>& points, Collinear&& collin
 // The cleaning of a polygon's rings. A vertex goes only where its going
 // leaves the ring's signed area as given: a repeat within the tolerance of
 // the vertex kept before it (or, last, of the first vertex), and the middle
-// of a collinear triple, where the ring goes straight on through it or turns
-// back at it (a spike's tip). The window of remove_collinear drops the point
-// after a tip instead, a real corner, which moves area into or out of the
-// ring.
+// of a collinear triple, where the ring goes straight on or turns back at it
+// (a spike's tip). Either way the triangle of the three has a cross product
+// within the tolerance, so each such drop moves the area by at most half the
+// tolerance. The window of remove_collinear drops the point after a tip
+// instead, a real corner, which moves area into or out of the ring.
 //
 // The kept vertices are a stack, and each point p is tested with the last
-// two (anchor and middle) as the window tests its candidate. Straight on,
-// the middle goes and p follows the anchor, as in the window. After a tip
-// the anchor is tested again with the vertex kept before it, since the ring
-// may have come back along the edge that led to the spike (a pin) and so
-// goes straight on, or turns back, at the anchor too. Without a turn back or
-// a repeat these are the window's tests, one for one; the list is open, as
-// in the window, so a collinear first or last vertex stays. A spike across
-// the join of the last vertex to the first (its tip the last or the first
-// vertex) goes afterwards, so that where a ring starts does not decide
-// whether its spike goes.
+// two (anchor and middle). Where they are collinear the middle goes, and the
+// vertex kept before the anchor, the anchor and p are tested again, until a
+// triple turns or two vertices are left: dropping a vertex makes a new
+// triple, and one left untested could hide a tip (a spike whose way back
+// has a vertex near its line, or whose tip has a companion within a few
+// tolerances). So no three consecutive vertices of the open list are
+// collinear, which also leaves nothing for the window of remove_collinear to
+// drop: the measures take the ring as it is. Without a collinear triple or a
+// repeat nothing goes, and such rings keep their vertices bit for bit.
+//
+// Across the join of the last vertex to the first only spikes go (a tip the
+// last or the first vertex), again until none is left, so that where a ring
+// starts does not decide whether its spike goes; a vertex where the ring
+// goes straight on across the join stays, as the open list keeps its ends.
 //
 // The stack holds indices, and the last two are kept in locals as well: a
 // test that read the index or the point just stored would wait on that
 // store, which made the pass three times as slow.
-template <class P>
-struct CleanedRing {
-  std::vector<P> ring;
-  // Every three consecutive vertices were found not collinear, as the window
-  // of remove_collinear tests them: that pass would leave the ring as it is.
-  bool reduced;
-};
-
 template <class P, class Collinear, class Reach>
-CleanedRing<P> clean_ring(const std::vector<P>& points, Collinear&& collinear, Reach&& reach) {
+std::vector<P> clean_ring(const std::vector<P>& points, Collinear&& collinear, Reach&& reach) {
   const double eps = DOUBLE_EPSILON;
   std::size_t n = points.size();
   while (n >= 2 && points[n - 1].AlmostEquals(points[0], eps)) --n;
@@ -184,34 +181,15 @@ CleanedRing<P> clean_ring(const std::vector<P>& points, Collinear&& collinear, R
   kept.reserve(n);
   std::size_t anchor = 0;
   std::size_t middle = 0;
-  bool reduced = true;
-  const auto drop_middle = [&] {
-    kept.pop_back();
-    middle = anchor;
-    if (kept.size() >= 2) anchor = kept[kept.size() - 2];
-  };
-  const auto turns_back = [&](const P& a, const P& m, const P& p) {
-    return lies_behind(a, m, p, eps) || lies_between(a, m, p, reach, eps);
-  };
   for (std::size_t i = 0; i < n; ++i) {
     const P& p = points[i];
     bool repeat = false;
-    for (;;) {
-      repeat = !kept.empty() && p.AlmostEquals(points[middle], eps);
-      if (repeat || kept.size() < 2) break;
-      const P& a = points[anchor];
-      const P& m = points[middle];
-      if (!collinear(a, m, p)) break;
-      const bool tip = turns_back(a, m, p);
-      drop_middle();
-      if (!tip) {
-        repeat = p.AlmostEquals(points[middle], eps);
-        // The window does not test the anchor's own triple with p.
-        if (!repeat && kept.size() >= 2) {
-          reduced = reduced && !collinear(points[anchor], points[middle], p);
-        }
-        break;
-      }
+    while (!kept.empty()) {
+      repeat = p.AlmostEquals(points[middle], eps);
+      if (repeat || kept.size() < 2 || !collinear(points[anchor], points[middle], p)) break;
+      kept.pop_back();
+      middle = anchor;
+      if (kept.size() >= 2) anchor = kept[kept.size() - 2];
     }
     if (!repeat) {
       kept.push_back(i);
@@ -223,7 +201,8 @@ CleanedRing<P> clean_ring(const std::vector<P>& points, Collinear&& collinear, R
   std::size_t first = 0;
   const auto at = [&](std::size_t k) -> const P& { return points[kept[k]]; };
   const auto spike_at = [&](std::size_t a, std::size_t m, std::size_t p) {
-    return collinear(at(a), at(m), at(p)) && turns_back(at(a), at(m), at(p));
+    return collinear(at(a), at(m), at(p)) &&
+           (lies_behind(at(a), at(m), at(p), eps) || lies_between(at(a), at(m), at(p), reach, eps));
   };
   for (bool dropped = true; dropped;) {
     dropped = false;
@@ -241,10 +220,10 @@ CleanedRing<P> clean_ring(const std::vector<P>& points, Collinear&& collinear, R
     }
   }
   // Dropping vertices from either end leaves the other triples as tested.
-  CleanedRing<P> cleaned{{}, reduced};
-  cleaned.ring.reserve(kept.size() - first);
-  for (std::size_t k = first; k < kept.size(); ++k) cleaned.ring.push_back(at(k));
-  return cleaned;
+  std::vector<P> ring;
+  ring.reserve(kept.size() - first);
+  for (std::size_t k = first; k < kept.size(); ++k) ring.push_back(at(k));
+  return ring;
 }
 
 // Whether some point lies within the tolerance of the one before it.
@@ -284,9 +263,13 @@ std::vector<P> clean_path(const std::vector<P>& points, Thin&& thin) {
 
 // Polygon2D::Make and Polygon3D::Make clean their rings with clean_ring,
 // Polyline2D::Make and Polyline3D::Make their points with clean_path, each
-// with the collinearity test and the reach of remove_collinear.
-CleanedRing<Point2D> clean_ring(const std::vector<Point2D>& ring);
-CleanedRing<Point3D> clean_ring(const std::vector<Point3D>& ring);
+// with the collinearity test of remove_collinear. Paths take its reach too;
+// rings take the unrounded length in 3D as in 2D, so that a ring in a world
+// plane keeps in Polygon3D the vertices it keeps in Polygon2D (lengths
+// rounded to the precision differ by a step of the tolerance, or by none,
+// where their difference lies between one and two tolerances).
+std::vector<Point2D> clean_ring(const std::vector<Point2D>& ring);
+std::vector<Point3D> clean_ring(const std::vector<Point3D>& ring);
 std::vector<Point2D> clean_path(const std::vector<Point2D>& points);
 std::vector<Point3D> clean_path(const std::vector<Point3D>& points);
 

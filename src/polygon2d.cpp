@@ -285,12 +285,14 @@ bool walk_rings(const std::vector<Point2D>& outer, const std::vector<std::vector
                     : walk_rings<kCount, true, false>(outer, holes, p, end_cross, w);
 }
 
-// signed_area of a cleaned ring, without the pass of remove_collinear inside
-// it where the cleaning found that pass would leave the ring as it is.
-double ring_area(const point_sets::CleanedRing<Point2D>& cleaned) {
-  if (cleaned.reduced) return wide_range::signed_area_wide_as_reduced(cleaned.ring).Unscaled();
-  return signed_area(cleaned.ring);
+// The signed area of a ring as Make kept it: the cleaning left no collinear
+// triple for the pass of remove_collinear inside signed_area to drop, and a
+// polygon measures the vertices it keeps.
+wide_range::Wide wide_kept_area(const std::vector<Point2D>& ring) {
+  return wide_range::signed_area_wide_as_reduced(ring);
 }
+
+double kept_area(const std::vector<Point2D>& ring) { return wide_kept_area(ring).Unscaled(); }
 
 }  // namespace
 
@@ -318,13 +320,12 @@ Polygon2D::Polygon2D(std::vector<Point2D>&& outer, double perimeter,
 // are_ccw and are_cw are this comparison of the ring's signed area; Make keeps
 // the areas it compares.
 Polygon2D Polygon2D::Make(const std::vector<Point2D>& points) {
-  point_sets::CleanedRing<Point2D> cleaned = point_sets::clean_ring(points);
-  std::vector<Point2D>& ring = cleaned.ring;
+  std::vector<Point2D> ring = point_sets::clean_ring(points);
   if (ring.size() < 3) {
     throw shape_twins::too_few_points(
         "cannot create polygon with less than 3 unique points; points  are too close with ");
   }
-  const double area = ring_area(cleaned);
+  const double area = kept_area(ring);
   if (compare(area, 0.0, DOUBLE_EPSILON) != 1) throw std::runtime_error(kNotCcw);
   const double perimeter = shape_twins::ring_perimeter(ring);
   return {std::move(ring), perimeter, {}, area};
@@ -332,25 +333,23 @@ Polygon2D Polygon2D::Make(const std::vector<Point2D>& points) {
 
 Polygon2D Polygon2D::Make(const std::vector<Point2D>& outer,
                           const std::vector<std::vector<Point2D>>& holes) {
-  point_sets::CleanedRing<Point2D> cleaned_outer = point_sets::clean_ring(outer);
-  std::vector<Point2D>& ring = cleaned_outer.ring;
+  std::vector<Point2D> ring = point_sets::clean_ring(outer);
   if (ring.size() < 3) {
     throw shape_twins::too_few_points(
         "cannot create polygon with less than 3 unique points; points are too close with ");
   }
   // Summed as Area sums: the outer ring, then each hole in order.
-  double area = ring_area(cleaned_outer);
+  double area = kept_area(ring);
   if (compare(area, 0.0, DOUBLE_EPSILON) != 1) throw std::runtime_error(kNotCcw);
   std::vector<std::vector<Point2D>> cleaned;
   cleaned.reserve(holes.size());
   for (const auto& hole : holes) {
-    point_sets::CleanedRing<Point2D> cleaned_hole = point_sets::clean_ring(hole);
-    std::vector<Point2D>& h = cleaned_hole.ring;
+    std::vector<Point2D> h = point_sets::clean_ring(hole);
     if (h.size() < 3) {
       throw shape_twins::too_few_points(
           "cannot create hole with less than 3 unique points; points are too close with ");
     }
-    const double hole_area = ring_area(cleaned_hole);
+    const double hole_area = kept_area(h);
     if (compare(hole_area, 0.0, DOUBLE_EPSILON) != -1) {
       throw std::runtime_error("cannot create polygon holes in anti-clock-wise order");
     }
@@ -358,7 +357,7 @@ Polygon2D Polygon2D::Make(const std::vector<Point2D>& outer,
     cleaned.push_back(std::move(h));
   }
   // Ring areas beyond the range of double (a polygon some 1e154 across).
-  if (!std::isfinite(area)) area = shape_twins::rings_area(ring, cleaned, wide_area);
+  if (!std::isfinite(area)) area = shape_twins::rings_area(ring, cleaned, wide_kept_area);
   const double perimeter = shape_twins::ring_perimeter(ring);
   return {std::move(ring), perimeter, std::move(cleaned), area};
 }
@@ -373,7 +372,14 @@ double Polygon2D::Area() const {
   return shape_twins::rings_area(outer_, holes_, wide_area);
 }
 
+// At Make's precision the rings are as Make kept them, and measured so.
 Point2D Polygon2D::Centroid() const {
+  if (measured_.Here()) {
+    return shape_twins::rings_centroid(outer_, holes_, wide_kept_area,
+                                       [](const auto& r, const auto& ref) {
+                                         return wide_range::centroid_about_as_reduced(r, ref);
+                                       });
+  }
   return shape_twins::rings_centroid(outer_, holes_, wide_area, [](const auto& r, const auto& ref) {
     return wide_range::centroid_about(r, ref);
   });

@@ -36,6 +36,31 @@ constexpr char kTooFewOuter[] =
 
 using Turns = bool (*)(const Ring&, std::optional<Plane>);
 
+// are_ccw and are_cw of a ring as Make kept it: its cleaning left nothing
+// for the pass of remove_collinear inside them to drop, and the polygon
+// judges the vertices it keeps.
+bool kept_ccw(const Ring& ring, std::optional<Plane> plane) {
+  return compare(wide_range::signed_area_wide_as_reduced(ring, plane).Unscaled(), 0.0,
+                 DOUBLE_EPSILON) == 1;
+}
+
+bool kept_cw(const Ring& ring, std::optional<Plane> plane) {
+  return compare(wide_range::signed_area_wide_as_reduced(ring, plane).Unscaled(), 0.0,
+                 DOUBLE_EPSILON) == -1;
+}
+
+// How a ring's turn is judged: which way it runs, and the world planes from
+// whose axes it may be seen. Make judges the rings it keeps as they are;
+// ConvexHull the polygon's ring, at whatever precision it runs.
+struct Turning {
+  Turns turns;
+  std::vector<Plane> (*facing)(const Ring&);
+};
+
+constexpr Turning kKeptCcw{kept_ccw, plane_fit::facing_world_planes_as_reduced};
+constexpr Turning kKeptCw{kept_cw, plane_fit::facing_world_planes_as_reduced};
+constexpr Turning kCcw{are_ccw, plane_fit::facing_world_planes};
+
 // The origin and the two axes of a plane through vertices of a ring.
 struct Span {
   Point3D origin;
@@ -47,8 +72,8 @@ struct Span {
 
 // The axes of Plane::From3Points of the first three vertices where they span
 // a plane: the second and third lie beyond the tolerance from the first, the
-// three are not collinear (remove_collinear can leave three collinear
-// vertices first), and the normal is a number.
+// three are not collinear (the rings of the unchecked constructors can have
+// three collinear vertices first), and the normal is a number.
 std::optional<Span> first_three_span(const Ring& ring) {
   const double eps = DOUBLE_EPSILON;
   const Span span{ring[0], ring[1] - ring[0], ring[2] - ring[0]};
@@ -87,8 +112,8 @@ Span spanning(const Ring& ring) {
   throw std::runtime_error("cannot create polygon with points that span no plane");
 }
 
-// Whether the ring turns the way `turns` (are_ccw or are_cw) tells, seen
-// from the positive end of the dominant axis of the normal of its first three
+// Whether the ring turns the way `turning` tells, seen from the positive end
+// of the dominant axis of the normal of its first three
 // vertices where they span a plane, or of an axis that the normal fitted to
 // the whole ring may have had before its writer rounded it: near a tie
 // between two axes whose ends see the ring turn opposite ways, rounding tips
@@ -99,16 +124,18 @@ struct Seeing {
   std::optional<Plane> fitted;
 };
 
-Seeing seeing(const Ring& ring, Turns turns) {
-  if (first_three_span(ring) && turns(ring, std::nullopt)) return {true, std::nullopt};
-  const std::vector<Plane> facing = plane_fit::facing_world_planes(ring);
+Seeing seeing(const Ring& ring, const Turning& turning) {
+  if (first_three_span(ring) && turning.turns(ring, std::nullopt)) return {true, std::nullopt};
+  const std::vector<Plane> facing = turning.facing(ring);
   const auto from = std::find_if(facing.begin(), facing.end(),
-                                 [&](const Plane& plane) { return turns(ring, plane); });
+                                 [&](const Plane& plane) { return turning.turns(ring, plane); });
   if (from == facing.end()) return {false, std::nullopt};
   return {true, *from};
 }
 
-bool turns_seen_from_its_axis(const Ring& ring, Turns turns) { return seeing(ring, turns).seen; }
+bool turns_seen_from_its_axis(const Ring& ring, const Turning& turning) {
+  return seeing(ring, turning).seen;
+}
 
 std::runtime_error anti_clockwise_hole() {
   return std::runtime_error("cannot create polygon holes in anti-clock-wise order");
@@ -117,10 +144,10 @@ std::runtime_error anti_clockwise_hole() {
 // The outer ring's checks shared by both factories, in their order.
 void require_outer(const Ring& ring) {
   if (ring.size() < 3) throw shape_twins::too_few_points(kTooFewOuter);
-  if (!are_coplanar(ring)) {
+  if (!plane_fit::coplanar_as_reduced(ring)) {
     throw std::runtime_error("cannot create polygon with non-coplanar points");
   }
-  if (!turns_seen_from_its_axis(ring, are_ccw)) {
+  if (!turns_seen_from_its_axis(ring, kKeptCcw)) {
     throw std::runtime_error("cannot create polygon with points in anti clock-wise order");
   }
 }
@@ -143,13 +170,73 @@ struct OrientedPlane {
 OrientedPlane plane_of(const Ring& ring) {
   const Span span = spanning(ring);
   const Plane plane = span.ToPlane();
-  const WideVector twice = wide_range::twice_vector_area_wide(ring);
+  const WideVector twice = wide_range::twice_vector_area_wide_as_reduced(ring);
   if (wide_range::signed_area_wide(twice, plane).value >= 0.0) return {plane, twice};
   return {Plane(span.origin, span.u, -span.v), twice};
 }
 
-// The 2D polygon of the rings in the plane's coordinates; Polygon2D::Make's
-// errors pass through.
+// The ring's vertices mapped into 2D by `flat`. Vertices apart in space can
+// come within the tolerance of the one kept before them there (a projection
+// shortens an edge: onto a world plane of a steep plane, up to about twice
+// the tolerance): such an edge has no segment, and its ends count as one
+// vertex. Vertices within the tolerance in space (only the unchecked
+// constructors keep such) stay, and meet LineSegment2D::Make's error.
+template <class Flat>
+std::vector<Point2D> flat_ring(const Ring& ring, Flat&& flat) {
+  const double eps = DOUBLE_EPSILON;
+  std::vector<Point2D> out;
+  std::vector<std::size_t> from;  // the vertex of each flat point
+  out.reserve(ring.size());
+  from.reserve(ring.size());
+  // Whether flat point q of vertex i lies within the tolerance of out[k]
+  // only there.
+  const auto shortened = [&](const Point2D& q, std::size_t i, std::size_t k) {
+    return q.AlmostEquals(out[k], eps) && !ring[i].AlmostEquals(ring[from[k]], eps);
+  };
+  for (std::size_t i = 0; i < ring.size(); ++i) {
+    const Point2D q = flat(ring[i]);
+    if (out.empty() || !shortened(q, i, out.size() - 1)) {
+      out.push_back(q);
+      from.push_back(i);
+    }
+  }
+  while (out.size() >= 2 && shortened(out.back(), from.back(), 0)) {
+    out.pop_back();
+    from.pop_back();
+  }
+  return out;
+}
+
+// The rings of a polygon that Make accepted, in the plane's coordinates, for
+// the point tests: as Make kept them, not cleaned again. Cleaned there, a
+// vertex near the line of a long edge, whose offset from it lies partly off
+// the plane, could be found collinear where Make found it was not, and the
+// ring lose a corner or be refused ("less than 3 unique points"), so that
+// the point tests raised on a polygon Make had made. The winding numbers
+// count either orientation, and an edge that the flattening shortens to
+// within the tolerance goes as in flat_ring.
+struct FlatRings {
+  std::vector<Point2D> outer;
+  std::vector<std::vector<Point2D>> holes;
+  double area = 0.0;  // of the rings of 3 points or more
+};
+
+FlatRings flat_as_kept(const Plane& plane, const Ring& outer, const std::vector<Ring>& holes) {
+  const auto into = [&plane](const Point3D& p) { return plane.ProjectInto(p); };
+  FlatRings f{flat_ring(outer, into), {}};
+  f.holes.reserve(holes.size());
+  for (const Ring& hole : holes) f.holes.push_back(flat_ring(hole, into));
+  const auto add = [&f](const std::vector<Point2D>& ring) {
+    if (ring.size() >= 3) f.area += wide_range::signed_area_wide_as_reduced(ring).Unscaled();
+  };
+  add(f.outer);
+  for (const auto& hole : f.holes) add(hole);
+  return f;
+}
+
+// The 2D polygon of the rings in the plane's coordinates, of a polygon that
+// Make did not keep (the unchecked constructors, or another precision than
+// Make's); Polygon2D::Make's errors pass through.
 Polygon2D flattened(const Plane& plane, const Ring& outer, const std::vector<Ring>& holes) {
   const auto flat = [&](const Ring& ring) {
     std::vector<Point2D> out;
@@ -180,18 +267,28 @@ bool on_plane_of(const Ring& outer, const std::optional<plane_fit::FittedPlane>&
   return within(plane_fit::fit(both), both);
 }
 
-// A ring's area in the plane as wide_range::Wide, for the sums over rings.
-auto wide_area_in(const Plane& plane) {
-  return [&plane](const Ring& ring) { return wide_range::signed_area_wide(ring, plane); };
+// A ring's area in the plane as wide_range::Wide, for the sums over rings;
+// `kept`: of a ring as Make kept it.
+auto wide_area_in(const Plane& plane, bool kept) {
+  return [&plane, kept](const Ring& ring) {
+    return kept ? wide_range::signed_area_wide_as_reduced(ring, plane)
+                : wide_range::signed_area_wide(ring, plane);
+  };
 }
+
+// Twice the vector area of a ring: that of remove_collinear's points for a
+// polygon of the unchecked constructors or at another precision than Make's,
+// that of the ring as Make kept it there.
+using TwiceArea = WideVector (*)(const Ring&);
 
 // Twice the vector area of the outer ring (given) plus those of the holes,
 // which run the other way, summed in order. Where a component of a ring lies
 // beyond the range of double (a polygon some 1e154 across), or the sum of
 // one overflows, the components are summed at a common scale.
-WideVector twice_vector_area(const WideVector& outer, const std::vector<Ring>& holes) {
+WideVector twice_vector_area(const WideVector& outer, const std::vector<Ring>& holes,
+                             TwiceArea twice_area) {
   std::vector<WideVector> rings{outer};
-  for (const Ring& hole : holes) rings.push_back(wide_range::twice_vector_area_wide(hole));
+  for (const Ring& hole : holes) rings.push_back(twice_area(hole));
   WideVector total{};
   bool plain = true;
   for (std::size_t j = 0; j < 3; ++j) {
@@ -222,8 +319,9 @@ WideVector twice_vector_area(const WideVector& outer, const std::vector<Ring>& h
 // vertices, took on the tilt that rounding gives that plane at first order:
 // 16 tolerances on a ring 2 across. Rings in a world plane have two
 // components exactly 0, and their area is the third one's, as before.
-double area_of_rings(const Plane& plane, const WideVector& outer, const std::vector<Ring>& holes) {
-  const WideVector twice = twice_vector_area(outer, holes);
+double area_of_rings(const Plane& plane, const WideVector& outer, const std::vector<Ring>& holes,
+                     TwiceArea twice_area) {
+  const WideVector twice = twice_vector_area(outer, holes, twice_area);
   const int top = wide_range::top_exponent(twice);
   Vector3D v(std::ldexp(twice[0].value, twice[0].exponent - top),
              std::ldexp(twice[1].value, twice[1].exponent - top),
@@ -251,35 +349,13 @@ auto unless_refused(Measure&& measure) -> std::optional<decltype(measure())> {
   }
 }
 
-// Whether the closed ring, with coordinate `dropped` left out, crosses itself.
-// Vertices apart in space along the dropped axis can come within the
-// tolerance of each other there (in a steep plane, up to about twice the
-// tolerance apart): such an edge has no segment, and its ends count as one
-// vertex. Vertices within the tolerance in space (only the unchecked
-// constructors keep such) still meet LineSegment2D::Make's error.
+// Whether the closed ring, with coordinate `dropped` left out, crosses
+// itself; edges shortened to within the tolerance there go as in flat_ring.
 bool crosses_itself(const Ring& ring, Axis dropped) {
-  const double eps = DOUBLE_EPSILON;
-  std::vector<Point2D> flat;
-  std::vector<std::size_t> from;  // the vertex of each flat point
-  flat.reserve(ring.size());
-  from.reserve(ring.size());
-  // Whether flat point q of vertex i lies within the tolerance of flat[k]
-  // only there.
-  const auto shortened = [&](const Point2D& q, std::size_t i, std::size_t k) {
-    return q.AlmostEquals(flat[k], eps) && !ring[i].AlmostEquals(ring[from[k]], eps);
-  };
-  for (std::size_t i = 0; i < ring.size(); ++i) {
-    const auto [u, v] = world_plane_coords(ring[i], dropped);
-    const Point2D q(u, v);
-    if (flat.empty() || !shortened(q, i, flat.size() - 1)) {
-      flat.push_back(q);
-      from.push_back(i);
-    }
-  }
-  while (flat.size() >= 2 && shortened(flat.back(), from.back(), 0)) {
-    flat.pop_back();
-    from.pop_back();
-  }
+  const std::vector<Point2D> flat = flat_ring(ring, [dropped](const Point3D& p) {
+    const auto [u, v] = world_plane_coords(p, dropped);
+    return Point2D(u, v);
+  });
   std::vector<LineSegment2D> edges;
   edges.reserve(flat.size());
   for (std::size_t i = 0; i < flat.size(); ++i) {
@@ -425,7 +501,11 @@ Polygon3D::Polygon3D(Ring&& outer, const Plane& plane, std::optional<double> are
     const Vector3D reach(band->reach, band->reach, band->reach);
     box = BBox3D(box.min() - reach, box.max() + reach);
   }
-  std::optional<Polygon2D> flat = unless_refused([&] { return flattened(plane_, outer_, holes_); });
+  // The flat polygon's perimeter is not asked for.
+  std::optional<Polygon2D> flat = unless_refused([&] {
+    FlatRings rings = flat_as_kept(plane_, outer_, holes_);
+    return Polygon2D(std::move(rings.outer), 0.0, std::move(rings.holes), rings.area);
+  });
   // Without the flattened rings the boundary test throws: no point is taken
   // beyond the box.
   BBox3D reach = box;
@@ -441,17 +521,19 @@ Polygon3D::Polygon3D(Ring&& outer, const Plane& plane, std::optional<double> are
 }
 
 Polygon3D Polygon3D::Make(const Ring& points) {
-  Ring ring = point_sets::clean_ring(points).ring;
+  Ring ring = point_sets::clean_ring(points);
   require_outer(ring);
   const OrientedPlane oriented = plane_of(ring);
-  const std::optional<double> area =
-      unless_refused([&] { return area_of_rings(oriented.plane, oriented.twice_area, {}); });
+  const std::optional<double> area = unless_refused([&] {
+    return area_of_rings(oriented.plane, oriented.twice_area, {},
+                         wide_range::twice_vector_area_wide_as_reduced);
+  });
   const double perimeter = shape_twins::ring_perimeter(ring);
   return {std::move(ring), oriented.plane, area, perimeter, {}};
 }
 
 Polygon3D Polygon3D::Make(const Ring& outer, const std::vector<Ring>& holes) {
-  Ring ring = point_sets::clean_ring(outer).ring;
+  Ring ring = point_sets::clean_ring(outer);
   require_outer(ring);
   const OrientedPlane oriented = plane_of(ring);
   const Plane& plane = oriented.plane;
@@ -460,19 +542,20 @@ Polygon3D Polygon3D::Make(const Ring& outer, const std::vector<Ring>& holes) {
   const std::optional<plane_fit::FittedPlane> outer_plane =
       holes.empty() ? std::nullopt : plane_fit::fit(ring);
   for (const Ring& hole : holes) {
-    Ring h = point_sets::clean_ring(hole).ring;
+    Ring h = point_sets::clean_ring(hole);
     if (h.size() < 3) {
       throw shape_twins::too_few_points(
           "cannot create hole with less than 3 unique points; points are too close with ");
     }
-    if (!are_coplanar(h))
+    if (!plane_fit::coplanar_as_reduced(h)) {
       throw std::runtime_error("cannot create polygon holes non-coplanar points");
+    }
     // A hole in the polygon's plane must run clockwise seen from the side
     // that plane faces, against the outer ring: the area and the point tests
     // count it so, and no tie of axes blurs that side. A hole off the plane
     // is judged from its own axis, and refused for lying off it.
-    const bool against_outer = are_cw(h, plane);
-    if (!against_outer && !turns_seen_from_its_axis(h, are_cw)) throw anti_clockwise_hole();
+    const bool against_outer = kept_cw(h, plane);
+    if (!against_outer && !turns_seen_from_its_axis(h, kKeptCw)) throw anti_clockwise_hole();
     if (!on_plane_of(ring, outer_plane, h)) {
       throw std::runtime_error(
           "cannot create polygon holes that are not on the same plane as the outer loop");
@@ -480,8 +563,10 @@ Polygon3D Polygon3D::Make(const Ring& outer, const std::vector<Ring>& holes) {
     if (!against_outer) throw anti_clockwise_hole();
     cleaned.push_back(std::move(h));
   }
-  const std::optional<double> area =
-      unless_refused([&] { return area_of_rings(plane, oriented.twice_area, cleaned); });
+  const std::optional<double> area = unless_refused([&] {
+    return area_of_rings(plane, oriented.twice_area, cleaned,
+                         wide_range::twice_vector_area_wide_as_reduced);
+  });
   const double perimeter = shape_twins::ring_perimeter(ring);
   return {std::move(ring), plane, area, perimeter, std::move(cleaned)};
 }
@@ -494,7 +579,8 @@ const Point3D& Polygon3D::operator[](int i) const {
 double Polygon3D::Area() const {
   const Measured* measured = measured_.Here();
   if (measured && measured->area) return *measured->area;
-  return area_of_rings(plane_, wide_range::twice_vector_area_wide(outer_), holes_);
+  return area_of_rings(plane_, wide_range::twice_vector_area_wide(outer_), holes_,
+                       wide_range::twice_vector_area_wide);
 }
 
 // The rings are measured in their shadow on the world plane across the
@@ -504,7 +590,8 @@ double Polygon3D::Area() const {
 // vertex). The plane of the first three vertices, which rounding tilts, put
 // the centroid of a polygon read back from text far outside the band (3.3
 // units off at precision 3 on a ring 1,000 across). Each ring weighs its
-// area in that plane.
+// area in that plane. At Make's precision the rings are as Make kept them,
+// and measured so.
 Point3D Polygon3D::Centroid() const {
   const Measured* measured = measured_.Here();
   Plane in = plane_;
@@ -517,9 +604,11 @@ Point3D Polygon3D::Centroid() const {
     in = Plane(through->point, band.normal);
   }
   const Vector3D normal = in.normal();
+  const bool kept = measured != nullptr;
   return shape_twins::rings_centroid(
-      outer_, holes_, wide_area_in(in), [&](const Ring& r, const Point3D& from) {
-        return wide_range::ring_centroid_about(r, normal, through, from);
+      outer_, holes_, wide_area_in(in, kept), [&](const Ring& r, const Point3D& from) {
+        return kept ? wide_range::ring_centroid_about_as_reduced(r, normal, through, from)
+                    : wide_range::ring_centroid_about(r, normal, through, from);
       });
 }
 
@@ -580,7 +669,7 @@ bool Polygon3D::Contains(const Point3D& p) const {
 // accepted.
 Polygon3D Polygon3D::ConvexHull() {
   std::optional<Seeing> seen;
-  if (outer_.size() >= 3) seen = unless_refused([&] { return seeing(outer_, are_ccw); });
+  if (outer_.size() >= 3) seen = unless_refused([&] { return seeing(outer_, kCcw); });
   const Vector3D normal = seen && seen->fitted ? seen->fitted->normal() : plane_.normal();
   return Make(points_at(outer_, convex_hull_indices(outer_, normal)));
 }

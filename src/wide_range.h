@@ -334,10 +334,12 @@ double length_past_squares(double x, double y, double z);
 // as signed_area.
 Wide signed_area_wide(const std::vector<Point2D>& points);
 Wide signed_area_wide(const std::vector<Point3D>& points, std::optional<Plane> plane);
-// signed_area_wide of 2D points that remove_collinear leaves as they are
-// (a ring that the polygons' cleaning left whole), bit for bit, without that
-// pass.
+// The measures below taken "as reduced" are those of points that
+// remove_collinear leaves as they are (a ring as the polygons' cleaning kept
+// it), bit for bit, without that pass: a polygon measures the vertices it
+// keeps.
 Wide signed_area_wide_as_reduced(const std::vector<Point2D>& reduced);
+Wide signed_area_wide_as_reduced(const std::vector<Point3D>& reduced, std::optional<Plane> plane);
 
 // Twice the vector area of the closed ring of the 3D points once reduced by
 // remove_collinear (defined beside signed_area in plane.cpp): twice the
@@ -347,6 +349,7 @@ Wide signed_area_wide_as_reduced(const std::vector<Point2D>& reduced);
 // point the ring starts at: no plane of three of its points, which the
 // rounding of the points tilts, takes part. Errors as signed_area.
 std::array<Wide, 3> twice_vector_area_wide(const std::vector<Point3D>& points);
+std::array<Wide, 3> twice_vector_area_wide_as_reduced(const std::vector<Point3D>& reduced);
 
 // signed_area_wide(points, plane), bit for bit, from twice_vector_area_wide
 // of the points: the plane's normal picks the component to scale.
@@ -356,6 +359,8 @@ Wide signed_area_wide(const std::array<Wide, 3>& twice_vector_area, const Plane&
 // and plane.cpp); errors as centroid.
 CentroidAbout<Point2D, Vector2D> centroid_about(const std::vector<Point2D>& points,
                                                 const Point2D& ref);
+CentroidAbout<Point2D, Vector2D> centroid_about_as_reduced(const std::vector<Point2D>& reduced,
+                                                           const Point2D& ref);
 CentroidAbout<Point3D, Vector3D> centroid_about(const std::vector<Point3D>& points,
                                                 std::optional<Plane> plane, const Point3D& ref);
 
@@ -378,5 +383,8 @@ CentroidAbout<Point3D, Vector3D> ring_centroid_about(const std::vector<Point3D>&
                                                      const Vector3D& normal,
                                                      const std::optional<PointOfPlane>& through,
                                                      const Point3D& ref);
+CentroidAbout<Point3D, Vector3D> ring_centroid_about_as_reduced(
+    const std::vector<Point3D>& reduced, const Vector3D& normal,
+    const std::optional<PointOfPlane>& through, const Point3D& ref);
 
 }  // namespace kelvra::wide_range

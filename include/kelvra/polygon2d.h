@@ -37,9 +37,10 @@ class Polygon2D {
   // ring's signed area: one within the tolerance of the vertex kept before
   // it, last ones within the tolerance of the first (a ring given closed),
   // and the middle of a collinear triple, where the ring goes straight on or
-  // turns back (a spike's tip). Collinearity compares a cross product with
-  // the tolerance, so a square of side 0.03 is refused at precision 3
-  // (0.0009 < 0.001) though its corners lie far apart. Throws
+  // turns back (a spike's tip), testing the triple each drop leaves again;
+  // the measures take the ring kept as it is. Collinearity compares a cross
+  // product with the tolerance, so a square of side 0.03 is refused at
+  // precision 3 (0.0009 < 0.001) though its corners lie far apart. Throws
   // std::runtime_error "cannot create polygon with less than 3 unique points;
   // points  are too close with <n> decimals precision" (two blanks) or
   // "cannot create polygon with points in anti clock-wise order".

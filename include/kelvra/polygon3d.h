@@ -89,7 +89,8 @@ class Polygon3D {
   // (at precision 0 and below, the axis that keeps the ring's area, as
   // signed_area takes it); rings are not tested against each other.
   bool IsSimple() const;
-  // On the plane and on an edge of a ring, tested in the plane's coordinates.
+  // On the plane and on an edge of a ring, tested in the plane's coordinates
+  // (at Make's precision on the rings as Make kept them, not cleaned again).
   // At Make's precision a polygon whose vertices lie off the plane by more
   // than an eighth of the tolerance takes as its plane the tolerance about
   // the plane fitted to all vertices, widened by their largest distance from

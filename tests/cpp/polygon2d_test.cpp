@@ -181,6 +181,20 @@ const Spike kSpikes[] = {
      {3, 0.3},
      {4.5, 1},
      {{2, 0}, {0, 0}, {0, 3}, {4, 3}, {4, 0}}},
+    // Near the tolerance: the vertex on the way back goes as a straight-on
+    // middle, and then the tip before it.
+    {"a vertex of the way back near the spike's line",
+     {{0, 0}, {10.5, 0}, {10.4, 0.0005}, {10, 0}, {10, 10}, {0, 10}},
+     {{0, 0}, {10, 0}, {10, 10}, {0, 10}},
+     100,
+     {5, 5},
+     {10.2, 1}},
+    {"a companion of the tip, 1.5 tolerances from it",
+     {{0, 0}, {10, 0}, {9.9985, 0.0002}, {6, 0}, {6, 3}, {0, 3}},
+     {{0, 0}, {6, 0}, {6, 3}, {0, 3}},
+     18,
+     {3, 1.5},
+     {7, 0.5}},
     // The point after the tip lies behind the anchor; dropping it made the
     // ring clockwise.
     {"back behind the anchor",
@@ -276,6 +290,90 @@ TEST(Polygon2D, RingsGivenClosedOrWithARepeat) {
             }),
             "cannot create hole with less than 3 unique points; points are too close with 3 "
             "decimals precision");
+}
+
+// The bound within which a ring's cleaning keeps its signed area: half the
+// tolerance per collinear middle dropped, and a repeat's share of an edge.
+double AreaBound(const std::vector<Ring>& rings) {
+  double n = 0;
+  double perimeter = 0;
+  for (const Ring& ring : rings) {
+    n += static_cast<double>(ring.size());
+    for (std::size_t i = 0; i < ring.size(); ++i) {
+      perimeter += ring[i].DistanceTo(ring[(i + 1) % ring.size()]);
+    }
+  }
+  return DOUBLE_EPSILON * (n + 2 * perimeter);
+}
+
+// Near the tolerance a spike's way back can have a vertex close to its line,
+// which goes as a straight-on middle (and, in kSpikes, its tip a companion):
+// the tip has to go then too. Left behind, it made a collinear triple that
+// turns back, and the pass of remove_collinear inside the area dropped the
+// corner after it (areas of 10025, 15, 62.5 and 57.117 below, and a
+// clockwise ring accepted). The area is that of the ring kept, bit for bit,
+// and within the cleaning's bound of the exact area of the ring as given.
+TEST(Polygon2D, NoTipSurvivesNearTheTolerance) {
+  PrecisionGuard guard(3);
+  const struct {
+    const char* what;
+    Ring in;
+    Ring kept;
+    double exact;
+  } cases[] = {
+      {"a vertex of the way back near the spike's line",
+       {{0, 0}, {100.5, 0}, {100.4, 0.0005}, {100, 0}, {100, 100}, {0, 100}},
+       {{0, 0}, {100, 0}, {100, 100}, {0, 100}},
+       10000.000125},
+      {"two of them",
+       {{4, 3}, {0, 0}, {10, 0}, {7, 0.0005}, {9, 0.0002}, {6, 0}},
+       {{4, 3}, {0, 0}, {6, 0}},
+       9.00035},
+  };
+  const Ring frame{{-20, -20}, {120, -20}, {120, 120}, {-20, 120}};
+  const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const bool with_holes : {false, true}) {
+      const Polygon2D p = with_holes ? Polygon2D::Make(c.in, {}) : Polygon2D::Make(c.in);
+      ExpectPoints(OuterOf(p), c.kept);
+      EXPECT_EQ(bits(p.Area()), bits(signed_area(c.kept)));
+      EXPECT_NEAR(p.Area(), c.exact, AreaBound({c.in}));
+      EXPECT_TRUE(p.IsSimple());
+    }
+    const Polygon2D holed = Polygon2D::Make(frame, {Reversed(c.in)});
+    EXPECT_TRUE(holed == Polygon2D(frame, 0, {Reversed(c.kept)}));
+    EXPECT_NEAR(holed.Area(), 19600 - c.exact, AreaBound({frame, c.in}));
+  }
+  // A hole whose spike's way back has a vertex near its line.
+  const Ring square{{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+  const Ring hole{{8, 2}, {1.5, 2}, {1.6, 2.0015}, {2, 2}, {2, 8}, {8, 8}};
+  const Polygon2D holed = Polygon2D::Make(square, {hole});
+  EXPECT_TRUE(holed == Polygon2D(square, 0, {{{8, 2}, {2, 2}, {2, 8}, {8, 8}}}));
+  EXPECT_NEAR(holed.Area(), 63.999625, AreaBound({square, hole}));
+  EXPECT_DOUBLE_EQ(holed.Area(), 64);
+  // Clockwise as given (exact signed area -0.2996): kept without its tip,
+  // the ring is clockwise, and refused.
+  const Ring clockwise{{0, 0}, {1.5, 0}, {1.4, 0.0015}, {1, 0}, {1, 2}, {2.2, 1.8}};
+  for (const bool with_holes : {false, true}) {
+    EXPECT_EQ(
+        error_of([&] { with_holes ? Polygon2D::Make(clockwise, {}) : Polygon2D::Make(clockwise); }),
+        "cannot create polygon with points in anti clock-wise order");
+  }
+  // Read from text at map coordinates: of its two spikes no vertex stays.
+  const Ring on_map{{-40321.633, 67170.7},
+                    {-40327.741080689295, 67170.02386839487},
+                    {-40316.323, 67152.5856919133},
+                    {-40319.406, 67157.29470239964},
+                    {-40316.81204082381, 67153.33273804063},
+                    {-40322.032, 67161.30478015408}};
+  const Polygon2D read = Polygon2D::FromWkt(
+      "POLYGON ((-40321.633 67170.7, -40327.741080689295 67170.02386839487, -40316.323 "
+      "67152.5856919133, -40319.406 67157.29470239964, -40316.81204082381 67153.33273804063, "
+      "-40322.032 67161.30478015408))");
+  ExpectPoints(OuterOf(read), {on_map[0], on_map[1], on_map[5]});
+  EXPECT_EQ(bits(read.Area()), bits(signed_area(OuterOf(read))));
+  EXPECT_NEAR(read.Area(), 28.559169670455184, AreaBound({on_map}));
 }
 
 TEST(Polygon2D, CentroidRightAtMapCoordinates) {
@@ -642,7 +740,7 @@ TEST(Polygon2D, PointTestsAnswerAsTheirRulesOnRandomRings) {
     // The rings as Make keeps them (the hole is not exposed): checked below.
     std::vector<Ring> rings{OuterOf(*polygon)};
     std::vector<Ring> holes;
-    if (trial % 2 == 1) holes.push_back(point_sets::clean_ring(hole).ring);
+    if (trial % 2 == 1) holes.push_back(point_sets::clean_ring(hole));
     ASSERT_TRUE(*polygon == Polygon2D(rings.front(), 0, holes));
     rings.insert(rings.end(), holes.begin(), holes.end());
     for (const int precision : {3, 1, 0, 6}) {
@@ -662,11 +760,31 @@ TEST(Polygon2D, PointTestsAnswerAsTheirRulesOnRandomRings) {
   EXPECT_GT(polygons, 200);
 }
 
+// Whether three consecutive vertices of the closed ring are collinear and
+// turn back (a spike's tip), by the tests of the cleaning.
+bool HasTip(const Ring& ring) {
+  const double eps = DOUBLE_EPSILON;
+  const std::size_t n = ring.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const Point2D& a = ring[i];
+    const Point2D& m = ring[(i + 1) % n];
+    const Point2D& p = ring[(i + 2) % n];
+    if (!are_collinear(a, m, p)) continue;
+    const Vector2D u = m - a;
+    const Vector2D w = p - a;
+    if (compare(u.Dot(w), 0.0, eps) == -1 || compare(w.Length(), u.Length(), eps) == -1) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // Make takes a ring's area without the pass of remove_collinear inside
-// signed_area where its cleaning found that pass would change nothing: the
-// area must be signed_area's of the ring kept, bit for bit. Rings of random
-// doubles with straight-on middles, spikes and repeats thrown in, and rings
-// on a grid, where collinear triples abound.
+// signed_area, as its cleaning leaves no collinear triple for that pass to
+// drop: the ring kept is what the pass gives, and the area signed_area's of
+// it, bit for bit; nor is any spike's tip left. Rings of random doubles with
+// straight-on middles, spikes, points near an edge's line and repeats thrown
+// in, and rings on a grid, where collinear triples abound.
 TEST(Polygon2D, MakeKeepsTheAreaSignedAreaGivesItsRing) {
   PrecisionGuard guard(3);
   std::mt19937_64 random(29);
@@ -692,6 +810,23 @@ TEST(Polygon2D, MakeKeepsTheAreaSignedAreaGivesItsRing) {
         ring.emplace_back(a.x() + (b.x() - a.x()) * along, a.y() + (b.y() - a.y()) * along);
       } else if (t < 0.35) {
         ring.emplace_back(ring.back().x() + 0.0004, ring.back().y() - 0.0003);
+      } else if (ring.size() >= 2 && t < 0.5) {
+        // A spike on from the last edge's end and back along the edge, near
+        // the tolerance: through a point off the spike's line by up to 0.9
+        // tolerances over its length, or through a companion of the tip 1.5
+        // tolerances away.
+        const Point2D a = ring[ring.size() - 2];
+        const Vector2D d = ring.back() - a;
+        const double length = d.Length();
+        const Point2D tip = a + d * 1.3;
+        ring.push_back(tip);
+        if (t < 0.45) {
+          const double off = (unit(random) * 1.8 - 0.9) * DOUBLE_EPSILON / (0.5 * length);
+          ring.push_back(a + d * 1.05 + d.Perp() * (off / length));
+        } else {
+          ring.push_back(tip + Vector2D(-0.0012, 0.0009));
+        }
+        ring.push_back(a + d * 0.8);
       }
     }
     std::optional<Polygon2D> polygon;
@@ -706,8 +841,11 @@ TEST(Polygon2D, MakeKeepsTheAreaSignedAreaGivesItsRing) {
     ++checked;
     SCOPED_TRACE(Polygon2D(ring, 0).ToWkt());
     const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
-    ASSERT_EQ(bits(polygon->Area()), bits(signed_area(OuterOf(*polygon))));
-    const double hole = signed_area(point_sets::clean_ring(Reversed(ring)).ring);
+    const Ring kept = OuterOf(*polygon);
+    ASSERT_FALSE(HasTip(kept));
+    ExpectPoints(remove_collinear(kept), kept);
+    ASSERT_EQ(bits(polygon->Area()), bits(signed_area(kept)));
+    const double hole = signed_area(point_sets::clean_ring(Reversed(ring)));
     ASSERT_EQ(bits(holed->Area()), bits(16 + hole));
   }
   EXPECT_GT(checked, 1000);

@@ -493,8 +493,9 @@ TEST(Polygon3D, WhatMakeAcceptedAnswersSoundly) {
          return text(p.Contains(v), p.IsOnBoundary(v));
        },
        "false false"},
-      // VECTOR (nan nan nan), area nan, and nothing contained:
-      // remove_collinear keeps (0 0 0), (0 0 1), (0 0 1.8) first.
+      // VECTOR (nan nan nan), area nan, and nothing contained: remove_collinear
+      // kept (0 0 0), (0 0 1), (0 0 1.8) first. Once (0.0011 0 1.5) goes, the
+      // cleaning tests those three again, and (0 0 1) goes as well.
       {"three collinear first vertices", 3,
        [&] {
          const Polygon3D p = Polygon3D::Make(
@@ -548,6 +549,25 @@ TEST(Polygon3D, WhatMakeAcceptedAnswersSoundly) {
          return os.str();
        },
        "4 vertices, normal z 1, area 100"},
+      // cannot create polygon with less than 3 unique points: the flattened
+      // rings were cleaned again in the plane, where the last vertex, within
+      // the tolerance of the second, made the third a tip. The ring runs out
+      // and back along its own edges, so it holds nothing but its boundary.
+      {"a ring that comes back within the tolerance of a vertex", 2,
+       [&] {
+         const Polygon3D p = Polygon3D::Make(
+             {{-30, 0, 27}, {64, -0.003, -68}, {-82.5, 0, -10.5}, {63.9996, 0, -67.9998}});
+         return text(p.Contains({-35, 0, 0}), p.IsOnBoundary({-35, 0, 0})) + ", " +
+                text(p.Contains({-30, 0, 27}), p.IsOnBoundary({-30, 0, 27}));
+       },
+       "false false, true true"},
+      {"two pins out and back from one point", 2,
+       [&] {
+         const Polygon3D p =
+             Polygon3D::Make({{99.997, 0, 0.003}, {0, 0, 100}, {100, 0.005, 0}, {100, 0, -100}});
+         return text(p.Contains({50, 0, 0}), p.Contains({50, 0, 50}));
+       },
+       "false true"},
   };
   for (const auto& c : cases) {
     PrecisionGuard guard(c.precision);
@@ -990,10 +1010,10 @@ Ring Reversed(Ring ring) {
   return ring;
 }
 
-// As in 2D: a spike's tip goes, never the corner after it, so the polygon is
-// the ring as given (`outside` lies in the triangle that dropping the corner
-// added or cut off). Flat and in a tilted plane, as an outer ring and, run
-// the other way, as a hole, in both overloads.
+// As in 2D: a spike's tip goes, never the corner after it, so the polygon has
+// the area and centroid of the ring as given (`outside` lies in the triangle
+// that dropping the corner added or cut off). Flat and in a tilted plane, as
+// an outer ring and, run the other way, as a hole, in both overloads.
 TEST(Polygon3D, RingsKeepTheirShapePastASpike) {
   PrecisionGuard guard(3);
   struct Case {
@@ -1029,6 +1049,18 @@ TEST(Polygon3D, RingsKeepTheirShapePastASpike) {
        15,
        {2.5, 1.5, 0},
        {5.5, 0, 0}},
+      {"a vertex of the way back near the spike's line",
+       {{0, 0, 0}, {10.5, 0, 0}, {10.4, 0.0005, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}},
+       {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}},
+       100,
+       {5, 5, 0},
+       {10.2, 1, 0}},
+      {"a companion of the tip, 1.5 tolerances from it",
+       {{0, 0, 0}, {10, 0, 0}, {9.9985, 0.0002, 0}, {6, 0, 0}, {6, 3, 0}, {0, 3, 0}},
+       {{0, 0, 0}, {6, 0, 0}, {6, 3, 0}, {0, 3, 0}},
+       18,
+       {3, 1.5, 0},
+       {7, 0.5, 0}},
   };
   const Ring frame{{-10, -10, 0}, {20, -10, 0}, {20, 20, 0}, {-10, 20, 0}};
   for (const Case& c : cases) {
@@ -1039,6 +1071,10 @@ TEST(Polygon3D, RingsKeepTheirShapePastASpike) {
         const Polygon3D p = with_holes ? Polygon3D::Make(in, {}) : Polygon3D::Make(in);
         ExpectRing(OuterOf(p), Moved(c.kept, angle));
         EXPECT_NEAR(p.Area(), c.area, 1e-9);
+        std::vector<Point2D> flat;
+        for (const Point3D& v : c.kept) flat.emplace_back(v.x(), v.y());
+        const Point2D centre = Polygon2D::Make(flat).Centroid();
+        ExpectVector(p.Centroid() - Moved({centre.x(), centre.y(), 0}, angle), {0, 0, 0});
         EXPECT_TRUE(p.Contains(Moved(c.inside, angle)));
         EXPECT_FALSE(p.Contains(Moved(c.outside, angle)));
         EXPECT_TRUE(p.IsSimple());
@@ -1052,6 +1088,54 @@ TEST(Polygon3D, RingsKeepTheirShapePastASpike) {
   // The free function keeps its own rule: the point after the turn goes.
   const Ring back{{0, 0, 0}, {1, 0, 0}, {-1, 0, 0}, {1, 1, 0}};
   ExpectRing(remove_collinear(back), {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}});
+}
+
+// As in 2D: near the tolerance the tip of a spike whose way back has a
+// vertex close to its line goes too, flat and tilted. Left behind, the pass
+// of remove_collinear in the vector area dropped the corner after it (area
+// 10025, centroid (50.125 49.958 0)), and a clockwise ring was accepted whose
+// point tests then raised.
+TEST(Polygon3D, NoTipSurvivesNearTheTolerance) {
+  PrecisionGuard guard(3);
+  const Ring given{{0, 0, 0},   {100.5, 0, 0}, {100.4, 0.0005, 0},
+                   {100, 0, 0}, {100, 100, 0}, {0, 100, 0}};
+  for (const double angle : {0.0, 0.7}) {
+    SCOPED_TRACE(angle == 0 ? "flat" : "tilted");
+    for (const bool with_holes : {false, true}) {
+      const Ring in = Moved(given, angle);
+      const Polygon3D p = with_holes ? Polygon3D::Make(in, {}) : Polygon3D::Make(in);
+      ExpectRing(OuterOf(p), Moved({{0, 0, 0}, {100, 0, 0}, {100, 100, 0}, {0, 100, 0}}, angle));
+      EXPECT_NEAR(p.Area(), 10000, 1e-8);
+      ExpectVector(p.Centroid() - Moved({50, 50, 0}, angle), {0, 0, 0});
+      for (const Point3D& v : OuterOf(p)) EXPECT_TRUE(p.Contains(v) && p.IsOnBoundary(v));
+    }
+  }
+  const Ring clockwise{{0, 0, 0}, {1.5, 0, 0}, {1.4, 0.0015, 0},
+                       {1, 0, 0}, {1, 2, 0},   {2.2, 1.8, 0}};
+  for (const bool with_holes : {false, true}) {
+    EXPECT_EQ(
+        error_of([&] { with_holes ? Polygon3D::Make(clockwise, {}) : Polygon3D::Make(clockwise); }),
+        "cannot create polygon with points in anti clock-wise order");
+  }
+  // In a world plane the ring keeps what Polygon2D keeps: its first vertex,
+  // the tip of a spike across the join, 1.4 tolerances long, goes. With the
+  // lengths rounded to the precision, which differ by one step or by none,
+  // it stayed, and the ring crossed itself.
+  const std::vector<Point2D> flat{{3.875, -0.125}, {3.8737383599088555, -0.12569241994395036},
+                                  {2.875, 3.25},   {-0.75, 5.5},
+                                  {-4.25, 1.5},    {-3.125, -1.25},
+                                  {-0.5, -4.125},  {1.5, -2.125}};
+  Ring at_5;
+  for (const Point2D& q : flat) at_5.emplace_back(q.x(), q.y(), 5);
+  const Polygon2D p2 = Polygon2D::Make(flat);
+  const Polygon3D p3 = Polygon3D::Make(at_5);
+  ASSERT_EQ(p3.Size(), p2.Size());
+  EXPECT_EQ(p3.Size(), 7u);
+  for (int i = 0; i < static_cast<int>(p2.Size()); ++i) {
+    EXPECT_TRUE(p3[i] == Point3D(p2[i].x(), p2[i].y(), 5));
+  }
+  EXPECT_TRUE(p2.IsSimple());
+  EXPECT_TRUE(p3.IsSimple());
 }
 
 // A ring given closed, or nearly so, or with a vertex repeated within the

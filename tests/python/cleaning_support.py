@@ -13,6 +13,7 @@ an edge, so that a spike is collinear exactly in doubles: its area is 0, and
 the exact area of the ring as given is that of the ring without it.
 """
 import math
+import re
 from fractions import Fraction as Q
 
 import _kelvra as k
@@ -55,6 +56,27 @@ RINGS = {
         [(5, 0), (5, 3), (0, 3), (0, 0), (4, 0)],
         [(4, 0), (0, 0), (0, 3), (5, 3), (5, 0)],
         {(5.5, 0): OUT, (4.5, 1): IN, (5, 1): EDGE, (4.5, 0): EDGE},
+    ),
+    # Near the tolerance: a vertex of the way back near the spike's line goes
+    # as a straight-on middle, and then the tip before it goes too. A point
+    # on the spike past the corner lies in no area, nor on the boundary.
+    "vertex near the line of a spike's way back": (
+        [(0, 0), (10.5, 0), (10.4, 0.0005), (10, 0), (10, 10), (0, 10)],
+        [(0, 0), (10, 0), (10, 10), (0, 10)],
+        [(0, 10), (10, 10), (10, 0), (0, 0)],
+        {(10.2, 1): OUT, (5, 5): IN, (10, 5): EDGE, (10.3, 0): OUT},
+    ),
+    "two vertices near it, the spike ending the ring": (
+        [(4, 3), (0, 0), (10, 0), (7, 0.0005), (9, 0.0002), (6, 0)],
+        [(4, 3), (0, 0), (6, 0)],
+        [(6, 0), (0, 0), (4, 3)],
+        {(7, 0.5): OUT, (3, 1): IN, (3, 0): EDGE, (8, 0): OUT},
+    ),
+    "tip with a companion 1.5 tolerances away": (
+        [(0, 0), (10, 0), (9.9985, 0.0002), (6, 0), (6, 3), (0, 3)],
+        [(0, 0), (6, 0), (6, 3), (0, 3)],
+        [(0, 3), (6, 3), (6, 0), (0, 0)],
+        {(7, 0.5): OUT, (3, 1.5): IN, (6, 1): EDGE, (9, 0): OUT},
     ),
     "closed": (
         [(0, 0), (4, 0), (4, 4), (0, 4), (0, 0)],
@@ -170,6 +192,16 @@ def twice_area(ring):
 def exact_area(rings):
     """The signed area of the rings of pairs (holes clockwise), exactly."""
     return sum(twice_area(r) for r in rings) / 2
+
+
+def area_bound(rings, eps):
+    """How far the cleaning may move the signed area of the rings of pairs
+    as given: half the tolerance for each collinear middle or tip dropped
+    (the cross product of its triple lies within it), and for a repeat its
+    share of the next edge."""
+    n = sum(len(r) for r in rings)
+    perimeter = sum(math.dist(r[i - 1], r[i]) for r in rings for i in range(len(r)))
+    return Q(eps) * Q(n + 2 * perimeter)
 
 
 def area_close(got, rings):
@@ -304,6 +336,66 @@ def spiked(rng, ring, kind):
         tip = (on_grid(c[0] + r * math.cos(angle)), on_grid(c[1] + r * math.sin(angle)))
         inserted = [c, tip, c]
     return ring[: i + 1] + inserted + ring[i + 1 :], i + 1 + inserted.index(tip)
+
+
+NEAR_SPIKES = ["way back near the line", "tip with a companion"]
+
+
+def near_spiked(rng, ring, kind, eps):
+    """The ring with a spike near the tolerance on an edge (a, b) at least 2
+    long (never the closing edge), with the index of its tip and of b; None
+    without such an edge. The spike runs on from b along a -> b, or back
+    from a past it, to its tip, and comes back to b:
+      way back near the line: through a vertex off the spike's line by 0.2
+        to 0.9 tolerances over the spike's length, which is collinear with
+        the tip and b within the tolerance, as the tip then is with the
+        vertices about it;
+      tip with a companion: through a vertex 1 to 3 tolerances from the tip,
+        in any direction."""
+    edges = [i for i in range(len(ring) - 1) if math.dist(ring[i], ring[i + 1]) >= 2]
+    if not edges:
+        return None
+    i = rng.choice(edges)
+    a, b = ring[i], ring[i + 1]
+    d = math.dist(a, b)
+    ux, uy = (b[0] - a[0]) / d, (b[1] - a[1]) / d
+    start, sign = (b, 1) if rng.random() < 0.5 else (a, -1)
+    length = rng.uniform(0.05, 0.75) * d
+    tip = (start[0] + sign * length * ux, start[1] + sign * length * uy)
+    if kind == "way back near the line":
+        off = rng.uniform(0.2, 0.9) * rng.choice((-1, 1)) * eps / math.dist(tip, b)
+        s = rng.uniform(0.05, 0.95)
+        back = (tip[0] + s * (b[0] - tip[0]) - off * uy, tip[1] + s * (b[1] - tip[1]) + off * ux)
+    else:
+        r, angle = rng.uniform(1, 3) * eps, rng.uniform(0, 2 * math.pi)
+        back = (tip[0] + r * math.cos(angle), tip[1] + r * math.sin(angle))
+    return ring[: i + 1] + [tip, back] + ring[i + 1 :], i + 1, i + 3
+
+
+def kept_rings(polygon):
+    """The rings a polygon holds, as pairs or triples: read from its text at
+    a precision at which the text holds the doubles as they are."""
+    was = k.get_decimal_precision()
+    k.set_decimal_precision(25)
+    try:
+        text = polygon.to_wkt()
+    finally:
+        k.set_decimal_precision(was)
+    groups = re.findall(r"\(([^()]*)\)", text)
+    return [[tuple(map(float, p.split())) for p in group.split(",")][:-1] for group in groups]
+
+
+def exact_vector_area(rings):
+    """Twice the vector area of the rings of triples (holes running the other
+    way), exactly."""
+    total = [Q(0)] * 3
+    for ring in rings:
+        p = [tuple(Q(c) for c in q) for q in ring]
+        for (x0, y0, z0), (x1, y1, z1) in zip(p, p[1:] + p[:1]):
+            total[0] += y0 * z1 - z0 * y1
+            total[1] += z0 * x1 - x0 * z1
+            total[2] += x0 * y1 - y0 * x1
+    return total
 
 
 def probe_in(rng, triangle, rings, margin):

@@ -26,14 +26,19 @@ import pytest
 import _kelvra as k
 from cleaning_support import (
     FLAT_FRAME,
+    NEAR_SPIKES,
     REPEATS,
     SPIKES,
+    area_bound,
     area_close,
     exact_area,
     exact_centroid,
+    exact_vector_area,
     inside_exactly,
+    kept_rings,
     lift,
     near,
+    near_spiked,
     probe_in,
     random_frame,
     spiked,
@@ -115,6 +120,25 @@ def square_about(ring):
     return [(x0, y0), (x1, y0), (x1, y1), (x0, y1)]
 
 
+def answers_the_corner(rng, polygon, where, rings, triangle, eps):
+    """Whether a point was found in the triangle (the tip, the corner after
+    it, the vertex after that) that dropping the corner would add or cut
+    off, clear of where an edge's tolerance reaches: the polygon must answer
+    for it as the rings as given have it. Where the corner lies on the
+    tip's line (the ring reversed, turning back through a straight-on
+    middle) dropping it adds nothing."""
+    if abs(exact_area([triangle])) < Q(1, 100):
+        return False
+    longest = max(math.dist(r[i - 1], r[i]) for r in rings for i in range(len(r)))
+    probe = probe_in(rng, triangle, rings, 2 * eps * longest + 10 * eps)
+    if probe is None:
+        return False
+    p = where.point(where.coords(probe))
+    assert polygon.contains(p) == inside_exactly(rings, probe), (rings, probe)
+    assert not polygon.is_on_boundary(p), (rings, probe)
+    return True
+
+
 @pytest.mark.parametrize("space", SPACES)
 @pytest.mark.parametrize("precision", PRECISIONS)
 def test_spiked_rings_keep_the_shape_they_are_given(precision, space):
@@ -148,23 +172,63 @@ def test_spiked_rings_keep_the_shape_they_are_given(precision, space):
                 assert where.area_ok(polygon.area(), rings), (what, polygon.area())
                 assert where.centroid_ok(polygon, rings), what
                 assert polygon.is_simple(), what
-                # Where the corner after the tip lies on the tip's line (the
-                # ring reversed, turning back through a straight-on middle)
-                # dropping it adds nothing.
                 spiky = rings[-1]
                 triangle = [spiky[(tip_at + j) % len(spiky)] for j in range(3)]
-                if abs(exact_area([triangle])) < Q(1, 100):
-                    continue
-                # Clear of where an edge's tolerance reaches.
-                longest = max(math.dist(r[i - 1], r[i]) for r in rings for i in range(len(r)))
-                probe = probe_in(rng, triangle, rings, 2 * eps * longest + 10 * eps)
-                if probe is None:
-                    continue
-                probed += 1
-                p = where.point(where.coords(probe))
-                assert polygon.contains(p) == inside_exactly(rings, probe), (what, probe)
-                assert not polygon.is_on_boundary(p), (what, probe)
+                probed += answers_the_corner(rng, polygon, where, rings, triangle, eps)
     assert probed > 100
+
+
+@pytest.mark.parametrize("space", SPACES)
+@pytest.mark.parametrize("precision", PRECISIONS)
+def test_spikes_near_the_tolerance_leave_no_tip(precision, space):
+    """A spike whose way back has a vertex near its line, or whose tip has a
+    companion a few tolerances away, on a ring as the outer ring (by both
+    factories) and reversed as a hole in a square: make accepts it; its area
+    is that of the rings it keeps, and within the cleaning's bound of the
+    exact area of the rings as given; the queries raise nothing; and a point
+    in the triangle that dropping the corner after the spike would add or
+    cut off is answered as the ring as given has it. A tip left behind made
+    the pass of remove_collinear inside the area drop that corner."""
+    k.set_decimal_precision(precision)
+    eps = 10.0**-precision
+    rng = random.Random(f"near spikes {precision} {space}")
+    probed = 0
+    for trial in range(48):
+        kind = NEAR_SPIKES[trial % len(NEAR_SPIKES)]
+        where = Space(rng, space)
+        ring = star(rng, rng.randint(4, 10), 10 ** rng.uniform(0.5, 1.7), where.centre, eps)
+        made = near_spiked(rng, ring, kind, eps)
+        if made is None:
+            continue
+        given, tip, corner = made
+        square = square_about(ring)
+        last = len(given) - 1
+        # Reversed, the ring comes back from the tip along the spike's first
+        # edge, to the vertex before it, the corner then.
+        roles = [([given], tip, corner), ([square, given[::-1]], last - tip, last - tip + 1)]
+        for rings, tip_at, corner_at in roles:
+            what = (kind, rings)
+            coords = [[where.coords(p) for p in r] for r in rings]
+            for polygon in where.makes(coords):
+                kept = kept_rings(polygon)
+                if where.frame is None:
+                    assert area_close(polygon.area(), kept), what
+                else:
+                    shadow = math.sqrt(sum(float(c) ** 2 for c in exact_vector_area(kept))) / 2
+                    assert abs(polygon.area() - shadow) <= 1e-12 * shadow, what
+                lift_error = 4 * sum(math.dist(r[i - 1], r[i]) for r in rings for i in range(len(r)))
+                lift_error *= 0 if where.flat else ulp(where.largest(rings))
+                bound = area_bound(rings, eps) + Q(lift_error)
+                assert abs(Q(polygon.area()) - exact_area(rings)) <= bound, (what, polygon.area())
+                polygon.centroid()
+                polygon.is_simple()
+                for c in (c for r in coords for c in r):
+                    polygon.contains(where.point(c))
+                    polygon.is_on_boundary(where.point(c))
+                spiky = rings[-1]
+                triangle = [spiky[tip_at], spiky[corner_at], spiky[(corner_at + 1) % len(spiky)]]
+                probed += answers_the_corner(rng, polygon, where, rings, triangle, eps)
+    assert probed > 50
 
 
 def samples(rng, rings, centre):

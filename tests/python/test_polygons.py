@@ -6,7 +6,9 @@ import pytest
 
 import _kelvra as k
 from boundary_support import edge_probes
-from cleaning_support import BIG, RINGS, answers, area_close, exact_area, exact_centroid, polygon_text
+from fractions import Fraction as Q
+
+from cleaning_support import BIG, RINGS, answers, area_bound, area_close, exact_area, exact_centroid, polygon_text
 from shape_support import check_text_members
 
 P2, V2 = k.Point2D, k.Vector2D
@@ -420,3 +422,47 @@ def test_make_keeps_a_hole_as_given(name):
     for point, where in places.items():
         p = P2(*point)
         assert (holed.contains(p), holed.is_on_boundary(p)) == answers(where, hole=True), point
+
+
+MAP_RING = [(-40321.633, 67170.7), (-40327.741080689295, 67170.02386839487), (-40316.323, 67152.5856919133),
+            (-40319.406, 67157.29470239964), (-40316.81204082381, 67153.33273804063),
+            (-40322.032, 67161.30478015408)]
+TEN = [(0, 0), (10, 0), (10, 10), (0, 10)]
+
+# Rings near the tolerance whose spike's way back has vertices close to its
+# line: (the outer ring, the holes, the rings kept). Once the middles near
+# the line went, the tip before them stayed, and the pass of remove_collinear
+# inside the area took the corner after it: areas of 10025, 57.117 and 62.5.
+NEAR_TOLERANCE = {
+    "spike on an edge": ([(0, 0), (100.5, 0), (100.4, 0.0005), (100, 0), (100, 100), (0, 100)], [],
+                         [[(0, 0), (100, 0), (100, 100), (0, 100)]]),
+    "two spikes at map coordinates": (MAP_RING, [], [[MAP_RING[0], MAP_RING[1], MAP_RING[5]]]),
+    "spike in a hole": (TEN, [[(8, 2), (1.5, 2), (1.6, 2.0015), (2, 2), (2, 8), (8, 8)]],
+                        [TEN, [(8, 2), (2, 2), (2, 8), (8, 8)]]),
+}
+
+
+@pytest.mark.parametrize("name", list(NEAR_TOLERANCE))
+def test_no_tip_survives_near_the_tolerance(name):
+    # By both factories and from text: the rings kept have no spike left,
+    # and the area is theirs, within the cleaning's bound of the rings'
+    # as given.
+    outer, holes, kept = NEAR_TOLERANCE[name]
+    given = [outer] + holes
+    text = "POLYGON (" + ", ".join("(" + ", ".join("%r %r" % p for p in r + r[:1]) + ")" for r in given) + ")"
+    made = [PG.make(pts(outer), [pts(h) for h in holes]), PG.from_wkt(text)] + ([] if holes else [PG.make(pts(outer))])
+    for polygon in made:
+        assert polygon == PG.make(pts(kept[0]), [pts(h) for h in kept[1:]])
+        assert [(p.x, p.y) for p in polygon] == kept[0]
+        assert area_close(polygon.area(), kept)
+        assert abs(Q(polygon.area()) - exact_area(given)) <= area_bound(given, 1e-3)
+        assert polygon.is_simple()
+
+
+@pytest.mark.parametrize("holed", [False, True])
+def test_a_ring_clockwise_as_given_is_refused_near_the_tolerance(holed):
+    # Its exact signed area is -0.2996; without the tip near its first edge
+    # it kept the corner after it and the area 0.2.
+    ring = pts([(0, 0), (1.5, 0), (1.4, 0.0015), (1, 0), (1, 2), (2.2, 1.8)])
+    with pytest.raises(RuntimeError, match="^cannot create polygon with points in anti clock-wise order$"):
+        PG.make(ring, []) if holed else PG.make(ring)

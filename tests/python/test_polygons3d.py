@@ -491,6 +491,11 @@ def hull_of_close_first_points():
     return len(hull), round(hull.area(), 6), len(PG.from_wkt(hull.to_wkt()))
 
 
+def point_tests(ring, points):
+    polygon = PG.make(pts(ring))
+    return [(polygon.contains(P3(*p)), polygon.is_on_boundary(P3(*p))) for p in points]
+
+
 def lifted(point, by):
     n = [0, -0.123, 1]
     length = math.sqrt(sum(c * c for c in n))
@@ -500,7 +505,11 @@ def lifted(point, by):
 # The examples of what Make accepted and did not answer for, with what they
 # gave before: a vertex read back refused (False, False); a NaN plane with a
 # NaN area and nothing contained; "failed to parse WKT" for the tied square
-# and for the far world plane; not coplanar; "zero length axis u".
+# and for the far world plane; not coplanar; "zero length axis u"; "cannot
+# create polygon with less than 3 unique points" twice, from the flattened
+# rings cleaned again in the plane, for rings that run out and back along
+# their own edges to within the tolerance of a vertex (they hold their
+# boundary, and nothing else).
 @pytest.mark.parametrize(
     "precision, call, expected",
     [
@@ -514,9 +523,13 @@ def lifted(point, by):
         (7, lambda: read_back(FAR_WORLD_PLANE), "reads back"),
         # make now drops the last vertex, a repeat of the first.
         (3, hull_of_close_first_points, (4, 100.0, 4)),
+        (2, lambda: point_tests([(-30, 0, 27), (64, -0.003, -68), (-82.5, 0, -10.5), (63.9996, 0, -67.9998)],
+                                [(-35, 0, 0), (-30, 0, 27)]), [(False, False), (True, True)]),
+        (2, lambda: point_tests([(99.997, 0, 0.003), (0, 0, 100), (100, 0.005, 0), (100, 0, -100)],
+                                [(50, 0, 0), (50, 0, 50)]), [(False, False), (True, True)]),
     ],
     ids=["vertex read back", "20 tolerances off it", "collinear first vertices", "tied square",
-         "flat at 3e7", "world plane at 6.8e9", "hull"],
+         "flat at 3e7", "world plane at 6.8e9", "hull", "back to a vertex", "two pins"],
 )
 def test_what_make_accepted_answers_soundly(precision, call, expected):
     k.set_decimal_precision(precision)
@@ -671,3 +684,24 @@ def test_make_keeps_a_hole_as_given(name, frame):
     for point, where in places.items():
         p = P3(*lift(frame, point))
         assert (holed.contains(p), holed.is_on_boundary(p)) == answers(where, hole=True), point
+
+
+@pytest.mark.parametrize("holed", [False, True])
+def test_a_ring_clockwise_as_given_is_refused_near_the_tolerance(holed):
+    # As in 2D: without the tip near its first edge it kept the corner after
+    # it, and was accepted; its point tests then raised the orientation error.
+    ring = pts([(0, 0, 0), (1.5, 0, 0), (1.4, 0.0015, 0), (1, 0, 0), (1, 2, 0), (2.2, 1.8, 0)])
+    with pytest.raises(RuntimeError, match="^cannot create polygon with points in anti clock-wise order$"):
+        PG.make(ring, []) if holed else PG.make(ring)
+
+
+def test_a_ring_in_a_world_plane_keeps_what_the_2d_ring_keeps():
+    # Its first vertex is the tip of a spike 1.4 tolerances long across the
+    # join; compared after rounding to the precision, the two lengths of its
+    # turn differed by one step or by none, and in 3D the tip stayed.
+    ring = [(3.875, -0.125), (3.8737383599088555, -0.12569241994395036), (2.875, 3.25), (-0.75, 5.5),
+            (-4.25, 1.5), (-3.125, -1.25), (-0.5, -4.125), (1.5, -2.125)]
+    flat = k.Polygon2D.make([k.Point2D(*p) for p in ring])
+    polygon = PG.make(pts([(x, y, 5) for x, y in ring]))
+    assert [(p.x, p.y, p.z) for p in polygon] == [(p.x, p.y, 5) for p in flat] == [(x, y, 5) for x, y in ring[1:]]
+    assert polygon.is_simple() and flat.is_simple()
