@@ -39,15 +39,14 @@ using Turns = bool (*)(const Ring&, std::optional<Plane>);
 // are_ccw and are_cw of a ring as Make kept it: its cleaning left nothing
 // for the pass of remove_collinear inside them to drop, and the polygon
 // judges the vertices it keeps.
-bool kept_ccw(const Ring& ring, std::optional<Plane> plane) {
+int kept_turn(const Ring& ring, const std::optional<Plane>& plane) {
   return compare(wide_range::signed_area_wide_as_reduced(ring, plane).Unscaled(), 0.0,
-                 DOUBLE_EPSILON) == 1;
+                 DOUBLE_EPSILON);
 }
 
-bool kept_cw(const Ring& ring, std::optional<Plane> plane) {
-  return compare(wide_range::signed_area_wide_as_reduced(ring, plane).Unscaled(), 0.0,
-                 DOUBLE_EPSILON) == -1;
-}
+bool kept_ccw(const Ring& ring, std::optional<Plane> plane) { return kept_turn(ring, plane) == 1; }
+
+bool kept_cw(const Ring& ring, std::optional<Plane> plane) { return kept_turn(ring, plane) == -1; }
 
 // How a ring's turn is judged: which way it runs, and the world planes from
 // whose axes it may be seen. Make judges the rings it keeps as they are;
