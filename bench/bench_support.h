@@ -26,6 +26,31 @@ void time_make(benchmark::State& state, const std::vector<P>& points) {
   state.counters["points"] = static_cast<double>(kept);
 }
 
+// A square of side 10 turned by 0.1 rad about a corner, each edge
+// digitised with `per_edge` evenly spaced points, as plane coordinates
+// handed to `place`, which gives the point (rounded as a digitiser writes
+// it): almost every triple is collinear within the tolerance at 3 decimals.
+template <class P, class Place>
+std::vector<P> digitised_square(int per_edge, Place&& place) {
+  const double c = std::cos(0.1);
+  const double s = std::sin(0.1);
+  const double corners[5][2] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}};
+  std::vector<P> ring;
+  ring.reserve(static_cast<std::size_t>(4 * per_edge));
+  for (int e = 0; e < 4; ++e) {
+    for (int j = 0; j < per_edge; ++j) {
+      const double t = static_cast<double>(j) / per_edge;
+      const double x = corners[e][0] + (corners[e + 1][0] - corners[e][0]) * t;
+      const double y = corners[e][1] + (corners[e + 1][1] - corners[e][1]) * t;
+      ring.push_back(place(c * x - s * y, s * x + c * y));
+    }
+  }
+  return ring;
+}
+
+// x rounded to 3 decimals.
+inline double to_thousandths(double x) { return std::round(x * 1000) / 1000; }
+
 // The display reporter that --benchmark_format and --benchmark_color choose
 // (console, json or csv; colour auto, true or false), which also keeps each
 // benchmark's real time per iteration, in ms, under its name without the

@@ -26,7 +26,8 @@
 // (1, -2) with random radii in [5, 10] (the hole: the same at a third of the
 // size, clockwise), and a path of random points in [-10, 10]^2; one Make per
 // call, the points given as they are (no repeats, spikes or closing vertex).
-// Prints
+// Polygon2D::Make also on a square of side 10 turned 0.1 rad whose edges are
+// digitised with 2,500 points each, rounded to 3 decimals. Prints
 // IsSimple's growth from 10,000 to 100,000 vertices (n log n would give about
 // 12.5; the goal is at most 15).
 #include <benchmark/benchmark.h>
@@ -285,6 +286,15 @@ void polygon_make(benchmark::State& state, bool holed) {
   state.counters["vertices"] = static_cast<double>(kept);
 }
 
+// Make of a digitised square of n vertices at 3 decimals (4 corners kept).
+void polygon_make_digitised(benchmark::State& state) {
+  const std::vector<Point2D> ring = kelvra::bench::digitised_square<Point2D>(
+      static_cast<int>(state.range(0)) / 4, [](double x, double y) {
+        return Point2D(kelvra::bench::to_thousandths(x), kelvra::bench::to_thousandths(y));
+      });
+  kelvra::bench::time_make<Polygon2D>(state, ring);
+}
+
 void polyline_make(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   std::mt19937_64 rng(static_cast<unsigned>(n) + 29);
@@ -334,6 +344,9 @@ int main(int argc, char** argv) {
         ->Arg(n)
         ->Unit(benchmark::kMicrosecond);
   }
+  benchmark::RegisterBenchmark("Polygon2D_MakeDigitised", polygon_make_digitised)
+      ->Arg(10'000)
+      ->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("Polyline2D_DistanceTo", distance_to)
       ->Arg(1'000)
       ->Arg(100'000)

@@ -12,7 +12,9 @@
 // Polyline3D::Contains, on segments of lengths 0.01 to 100 and a chain of
 // 1,000 points, at points on them, near their ends and off them.
 // Polyline3D::Make on paths of 8, 64 and 1,024 random points in [-10, 10]^3,
-// one Make per call.
+// one Make per call. Polygon3D::Make also on a square of side 10 in the
+// tilted plane whose edges are digitised with 2,500 points each, rounded to 3
+// decimals.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -188,6 +190,19 @@ BENCHMARK(BM_Polygon3DMake)->Arg(64)->Arg(1000)->Arg(100000)->Unit(benchmark::kM
 
 void BM_Polygon3DMakeHoled(benchmark::State& state) { Make(state, true); }
 BENCHMARK(BM_Polygon3DMakeHoled)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// Make of a digitised square of n vertices in the tilted plane, rounded to 3
+// decimals.
+void BM_Polygon3DMakeDigitised(benchmark::State& state) {
+  using kelvra::bench::to_thousandths;
+  const std::vector<Point3D> ring = kelvra::bench::digitised_square<Point3D>(
+      static_cast<int>(state.range(0)) / 4, [](double x, double y) {
+        const Point3D p = Tilted(x, y);
+        return Point3D(to_thousandths(p.x()), to_thousandths(p.y()), to_thousandths(p.z()));
+      });
+  kelvra::bench::time_make<Polygon3D>(state, ring);
+}
+BENCHMARK(BM_Polygon3DMakeDigitised)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // Segments of lengths 0.01 to 100 in random directions, each with a point on
 // it, beyond an end or beside it.

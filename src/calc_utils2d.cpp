@@ -480,6 +480,17 @@ std::vector<std::size_t> convex_hull_indices(const std::vector<Point2D>& points)
   return convex_hull_of_vertices(vertices);
 }
 
+std::vector<std::size_t> hull_of_accepted_ring(const std::vector<Point2D>& ring) {
+  std::vector<std::size_t> hull = convex_hull_indices(ring);
+  if (hull.size() >= 3 || ring.size() < 3) return hull;
+  return convex_hull_generic_impl_2D(
+      ring.size(), [&](std::size_t i) { return ring[i].x(); },
+      [&](std::size_t i) { return ring[i].y(); },
+      [&](std::size_t i, std::size_t j, std::size_t k) {
+        return wide_range::cross_of_turn(ring[i], ring[j], ring[k]).value > 0.0;
+      });
+}
+
 // ---- End of convex hull ----------------------------------------------------
 
 // ---- Segment sweep (events, queue, sweep line, crossing test and search) ---

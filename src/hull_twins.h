@@ -9,6 +9,8 @@
 
 namespace kelvra {
 
+class Point2D;
+
 // A point of the plane the hull is built in (the projected coordinates of a
 // 3D point, or a 2D point itself) and its index in the caller's list.
 struct HullVertex2D {
@@ -24,6 +26,14 @@ struct HullVertex2D {
 // convex_hull_generic_impl_2D with that test, without the calls through
 // function objects.
 std::vector<std::size_t> convex_hull_of_vertices(const std::vector<HullVertex2D>& vertices);
+
+// The hull of a ring that a polygon's Make accepted, in the ring's own
+// coordinates (a 2D polygon's vertices, or a 3D polygon's flattened into its
+// plane), for ConvexHull where Make refuses the hull of the usual rule: the
+// tolerant chain where it keeps 3 vertices or more, else the chain with
+// exact turns (a positive cross product, as rounded). Counter-clockwise, so
+// of positive area; fewer than 3 indices only for vertices on one line.
+std::vector<std::size_t> hull_of_accepted_ring(const std::vector<Point2D>& ring);
 
 // Throws std::invalid_argument "non-finite coordinate in point <index>", the
 // hull's answer to a NaN or infinite coordinate.

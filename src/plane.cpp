@@ -439,6 +439,32 @@ std::optional<FittedPlane> fit(const std::vector<Point3D>& points) {
   return fitted(points, s);
 }
 
+std::optional<Plane> holding_plane(const std::vector<Point3D>& q, const Vector3D& facing) {
+  if (q.size() < 3 || !wide_range::finite(facing)) return std::nullopt;
+  const Spread s = spread_of(q);
+  if (!s.finite || !(s.off_line > 0.0)) return std::nullopt;
+  Vector3D n = facing;
+  // From the first point to a point of the plane.
+  Vector3D through(0.0, 0.0, 0.0);
+  if (s.off_line > bound()) {
+    const FittedPlane plane = fitted(q, s);
+    n = plane.normal;
+    through = plane.centre;
+  } else {
+    // Every point lies within the bound of the line through the first one.
+    n = facing - s.along * facing.Dot(s.along);
+  }
+  n = unit_of(n);
+  const double side = n.Dot(facing);
+  if (!(side != 0.0) || !wide_range::finite(n)) return std::nullopt;
+  if (side < 0.0) n = -n;
+  const Point3D origin = q[0] + n * through.Dot(n);
+  const Vector3D towards = q[1] - q[0];
+  const Vector3D u = towards - n * towards.Dot(n);
+  if (!(u.Length() > 0.0)) return std::nullopt;
+  return Plane(origin, u, n.Cross(u));
+}
+
 // A point written as text moves by up to sqrt(3) / 2 tolerance. Moved by
 // one tolerance each, the points tilt the fitted normal by at most eps /
 // lever, each of its components by as much and the difference of two by

@@ -31,6 +31,15 @@ struct FittedPlane {
 // a coordinate or a difference is not finite.
 std::optional<FittedPlane> fit(const std::vector<Point3D>& points);
 
+// A plane that holds every one of the points within bound() where
+// coplanar_as_reduced passes them: the fitted plane, or for points within the
+// bound of one line, the plane through that line whose normal lies nearest
+// to `facing`. Its normal is a unit vector on the side that `facing` points
+// to, its origin is the foot of the first point and its first axis runs
+// towards the second point. Empty for fewer than 3 points, points on one
+// line, non-finite differences, and a `facing` that is zero or not finite.
+std::optional<Plane> holding_plane(const std::vector<Point3D>& reduced, const Vector3D& facing);
+
 // The world planes (Plane::XY, YZ or ZX) from whose axis's positive end the
 // points, once reduced by remove_collinear, may be seen as their writer saw
 // them: first that of the dominant axis of the fitted normal, then those of

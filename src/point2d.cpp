@@ -92,6 +92,15 @@ constexpr auto collinear_triple = [](const Point2D& a, const Point2D& b, const P
 };
 constexpr auto reach = [](const Vector2D& offset) { return offset.Length(); };
 
+// The rings' test.
+constexpr auto ring_triple = [](const Point2D& a, const Point2D& b, const Point2D& c, double eps) {
+  return point_sets::collinear_on_ring(
+      a, b, c, eps, [](const Vector2D& u, const Vector2D& w) { return std::fabs(u.Cross(w)); },
+      [](const Point2D& p, const Point2D& q, const Point2D& r, double tolerance) {
+        return wide_range::side_of_wide_turn(p, q, r, tolerance) == 0;
+      });
+};
+
 template <point_sets::TurnBack turn_back>
 std::vector<Point2D> thin_collinear(const std::vector<Point2D>& points) {
   return point_sets::remove_collinear<turn_back>(points, collinear_triple, reach);
@@ -103,8 +112,12 @@ std::vector<Point2D> remove_collinear(const std::vector<Point2D>& points) {
   return thin_collinear<point_sets::TurnBack::drop_candidate>(points);
 }
 
+bool point_sets::ring_collinear(const Point2D& a, const Point2D& b, const Point2D& c) {
+  return ring_triple(a, b, c, DOUBLE_EPSILON);
+}
+
 std::vector<Point2D> point_sets::clean_ring(const std::vector<Point2D>& ring) {
-  return point_sets::clean_ring(ring, collinear_triple, reach);
+  return point_sets::clean_ring(ring, ring_triple, reach);
 }
 
 std::vector<Point2D> point_sets::clean_path(const std::vector<Point2D>& points) {

@@ -64,8 +64,9 @@ std::ostream& operator<<(std::ostream& os, const Point3D& p) { return os << p.To
 // Where the cross product overflows (coordinates near 1.3e154 and beyond),
 // again on the points scaled by the power of two that brings the largest
 // coordinate near 1, with the tolerance scaled as the area is.
-bool are_collinear(const Point3D& a, const Point3D& b, const Point3D& c) {
-  const double eps = DOUBLE_EPSILON;
+namespace {
+
+bool collinear_within(const Point3D& a, const Point3D& b, const Point3D& c, double eps) {
   const double twice_area = (b - a).Cross(c - a).Length();
   const std::array points{a, b, c};
   if (std::isfinite(twice_area) || !wide_range::all_finite(points)) [[likely]] {
@@ -75,6 +76,12 @@ bool are_collinear(const Point3D& a, const Point3D& b, const Point3D& c) {
   const double f = std::ldexp(1.0, -k);
   const Point3D sa = a * f;
   return compare((b * f - sa).Cross(c * f - sa).Length(), 0.0, std::ldexp(eps, -2 * k)) == 0;
+}
+
+}  // namespace
+
+bool are_collinear(const Point3D& a, const Point3D& b, const Point3D& c) {
+  return collinear_within(a, b, c, DOUBLE_EPSILON);
 }
 
 std::vector<Point3D> remove_consecutive_duplicates(const std::vector<Point3D>& points) {
@@ -97,6 +104,13 @@ constexpr auto reach = [](const Vector3D& offset) {
   return round(offset.Length(), DECIMAL_PRECISION);
 };
 
+// The rings' test.
+constexpr auto ring_triple = [](const Point3D& a, const Point3D& b, const Point3D& c, double eps) {
+  return point_sets::collinear_on_ring(
+      a, b, c, eps, [](const Vector3D& u, const Vector3D& w) { return u.Cross(w).Length(); },
+      collinear_within);
+};
+
 template <point_sets::TurnBack turn_back>
 std::vector<Point3D> thin_collinear(const std::vector<Point3D>& points) {
   return point_sets::remove_collinear<turn_back>(points, collinear_triple, reach);
@@ -108,8 +122,12 @@ std::vector<Point3D> remove_collinear(const std::vector<Point3D>& points) {
   return thin_collinear<point_sets::TurnBack::drop_candidate>(points);
 }
 
+bool point_sets::ring_collinear(const Point3D& a, const Point3D& b, const Point3D& c) {
+  return ring_triple(a, b, c, DOUBLE_EPSILON);
+}
+
 std::vector<Point3D> point_sets::clean_ring(const std::vector<Point3D>& ring) {
-  return point_sets::clean_ring(ring, collinear_triple,
+  return point_sets::clean_ring(ring, ring_triple,
                                 [](const Vector3D& offset) { return offset.Length(); });
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <stdexcept>
 #include <vector>
@@ -144,14 +145,60 @@ std::vector<P> remove_collinear(const std::vector<P>& points, Collinear&& collin
   return kept;
 }
 
-// The cleaning of a polygon's rings. A vertex goes only where its going
+// Whether the triangle a, b, c, whose cross product `twice` (twice its area,
+// from u = b - a and w = c - a) is within the tolerance, also lies within it
+// of one line as a distance: its height over its longest side. The cross
+// product alone takes a corner with two short legs for collinear however far
+// the middle lies from the line (at 3 decimals a right angle with legs of
+// 0.03), so a ring's cleaning asks for both. Only a triangle whose sides are
+// all shorter than 1 can fail, and only such a one is measured, as squares:
+// twice^2 against eps^2 times its longest side squared. Out of line: inlined
+// into the cleaning's loop it took registers from the test of every triple,
+// and Make of a ring of 8 vertices took 13 % longer; a digitised ring, whose
+// triples nearly all come here, pays 3 % for the call.
+template <class P, class V>
+[[gnu::noinline]] bool within_one_line(const P& b, const P& c, const V& u, const V& w, double twice,
+                                       double eps) {
+  const double ww = w.Dot(w);
+  if (!(ww < 1.0)) return true;
+  const double uu = u.Dot(u);
+  if (!(uu < 1.0)) return true;
+  const V v = c - b;
+  const double vv = v.Dot(v);
+  if (!(vv < 1.0)) return true;
+  return twice * twice <= eps * eps * std::max({uu, ww, vv});
+}
+
+// The rings' collinearity test of a, b, c: collinear as the unit's
+// are_collinear tells, its cross product (`twice_area` of the offsets from
+// a) within the tolerance, or `wide` where that product is not finite (the
+// sides are then longer than 1, or a coordinate is not a number), and
+// within_one_line. Inlined, and the tolerance read once by the caller: as a
+// call that read it, the cleaning of a digitised ring took a third longer.
+template <class P, class TwiceArea, class Wide>
+[[gnu::always_inline]] inline bool collinear_on_ring(const P& a, const P& b, const P& c, double eps,
+                                                     TwiceArea&& twice_area, Wide&& wide) {
+  const auto u = b - a;
+  const auto w = c - a;
+  const double twice = twice_area(u, w);
+  if (!std::isfinite(twice)) [[unlikely]] {
+    return wide(a, b, c, eps);
+  }
+  return compare(twice, 0.0, eps) == 0 && within_one_line(b, c, u, w, twice, eps);
+}
+
+// The cleaning of a polygon's rings, with `collinear`(a, m, p, eps) the
+// rings' collinearity test. A vertex goes only where its going
 // leaves the ring's signed area as given: a repeat within the tolerance of
 // the vertex kept before it (or, last, of the first vertex), and the middle
 // of a collinear triple, where the ring goes straight on or turns back at it
 // (a spike's tip). Either way the triangle of the three has a cross product
 // within the tolerance, so each such drop moves the area by at most half the
-// tolerance. The window of remove_collinear drops the point after a tip
-// instead, a real corner, which moves area into or out of the ring.
+// tolerance, and lies within the tolerance of one line (`collinear` of a
+// ring asks for both, see within_one_line), so the ring passes within the
+// tolerance of a straight-on middle it drops. The window of remove_collinear
+// drops the point after a tip instead, a real corner, which moves area into
+// or out of the ring.
 //
 // The kept vertices are a stack, and each point p is tested with the last
 // two (anchor and middle). Where they are collinear the middle goes, and the
@@ -160,14 +207,16 @@ std::vector<P> remove_collinear(const std::vector<P>& points, Collinear&& collin
 // triple, and one left untested could hide a tip (a spike whose way back
 // has a vertex near its line, or whose tip has a companion within a few
 // tolerances). So no three consecutive vertices of the open list are
-// collinear, which also leaves nothing for the window of remove_collinear to
-// drop: the measures take the ring as it is. Without a collinear triple or a
-// repeat nothing goes, and such rings keep their vertices bit for bit.
+// collinear. Without a collinear triple or a repeat nothing goes, and such
+// rings keep their vertices bit for bit.
 //
-// Across the join of the last vertex to the first only spikes go (a tip the
-// last or the first vertex), again until none is left, so that where a ring
-// starts does not decide whether its spike goes; a vertex where the ring
-// goes straight on across the join stays, as the open list keeps its ends.
+// Across the join of the last vertex to the first a spike goes (a tip the
+// last or the first vertex), and so does a vertex where the ring goes
+// straight on across the join when its going leaves a tip there (a spike's
+// way back that ends the ring, with the tip before it), again until none is
+// left: from whichever vertex a ring starts, no tip survives. A vertex where
+// the ring goes straight on across the join and hides no tip stays, as the
+// open list keeps its ends.
 //
 // The stack holds indices, and the last two are kept in locals as well: a
 // test that read the index or the point just stored would wait on that
@@ -186,7 +235,7 @@ std::vector<P> clean_ring(const std::vector<P>& points, Collinear&& collinear, R
     bool repeat = false;
     while (!kept.empty()) {
       repeat = p.AlmostEquals(points[middle], eps);
-      if (repeat || kept.size() < 2 || !collinear(points[anchor], points[middle], p)) break;
+      if (repeat || kept.size() < 2 || !collinear(points[anchor], points[middle], p, eps)) break;
       kept.pop_back();
       middle = anchor;
       if (kept.size() >= 2) anchor = kept[kept.size() - 2];
@@ -200,10 +249,33 @@ std::vector<P> clean_ring(const std::vector<P>& points, Collinear&& collinear, R
   // Across the join; the ring then starts at kept[first].
   std::size_t first = 0;
   const auto at = [&](std::size_t k) -> const P& { return points[kept[k]]; };
-  const auto spike_at = [&](std::size_t a, std::size_t m, std::size_t p) {
-    return collinear(at(a), at(m), at(p)) &&
-           (lies_behind(at(a), at(m), at(p), eps) || lies_between(at(a), at(m), at(p), reach, eps));
+  // The middle m of a, m, p is a tip, or the ring goes straight on at it.
+  const auto tip = [&](const P& a, const P& m, const P& p) {
+    return lies_behind(a, m, p, eps) || lies_between(a, m, p, reach, eps);
   };
+  const auto spike = [&](const P& a, const P& m, const P& p) {
+    return collinear(a, m, p, eps) && tip(a, m, p);
+  };
+  const auto spike_at = [&](std::size_t a, std::size_t m, std::size_t p) {
+    return spike(at(a), at(m), at(p));
+  };
+  // Of a vertex and its copies within the tolerance the first in the ring's
+  // order stays, and decides whether the ring turns back there: from any
+  // other start the open list keeps it and drops the copies. Started at a
+  // copy, that vertex comes last and goes as a repeat of the first; the
+  // first vertex is then judged as it (a spike's tip and its companion, one
+  // collinear with the spike and one not), and gives way to it where only
+  // the copy turns back.
+  if (n < points.size() && kept.size() >= 3) {
+    const P& earliest = points[n];
+    const P& before = at(kept.size() - 1);
+    const P& after = at(1);
+    if (spike(before, earliest, after)) {
+      first = 1;
+    } else if (spike(before, at(0), after)) {
+      kept[0] = n;
+    }
+  }
   for (bool dropped = true; dropped;) {
     dropped = false;
     while (kept.size() - first >= 2 && at(kept.size() - 1).AlmostEquals(at(first), eps)) {
@@ -211,10 +283,27 @@ std::vector<P> clean_ring(const std::vector<P>& points, Collinear&& collinear, R
     }
     if (kept.size() - first < 3) break;
     const std::size_t last = kept.size() - 1;
-    if (spike_at(last - 1, last, first)) {
+    // The two triples across the join, each tested once.
+    const bool at_last = collinear(at(last - 1), at(last), at(first), eps);
+    if (at_last && tip(at(last - 1), at(last), at(first))) {
       kept.pop_back();
       dropped = true;
-    } else if (spike_at(last, first, first + 1)) {
+      continue;
+    }
+    const bool at_first = collinear(at(last), at(first), at(first + 1), eps);
+    if (at_first && tip(at(last), at(first), at(first + 1))) {
+      ++first;
+      dropped = true;
+      continue;
+    }
+    if (kept.size() - first < 4) break;
+    // A vertex where the ring goes straight on, and the triples across the
+    // join that its neighbours make without it.
+    if (at_last && (spike_at(last - 2, last - 1, first) || spike_at(last - 1, first, first + 1))) {
+      kept.pop_back();
+      dropped = true;
+    } else if (at_first &&
+               (spike_at(last, first + 1, first + 2) || spike_at(last - 1, last, first + 1))) {
       ++first;
       dropped = true;
     }
@@ -262,14 +351,19 @@ std::vector<P> clean_path(const std::vector<P>& points, Thin&& thin) {
 }
 
 // Polygon2D::Make and Polygon3D::Make clean their rings with clean_ring,
-// Polyline2D::Make and Polyline3D::Make their points with clean_path, each
-// with the collinearity test of remove_collinear. Paths take its reach too;
+// with the collinearity test of remove_collinear and within_one_line;
+// Polyline2D::Make and Polyline3D::Make their points with clean_path, with
+// the test of remove_collinear alone. Paths take its reach too;
 // rings take the unrounded length in 3D as in 2D, so that a ring in a world
 // plane keeps in Polygon3D the vertices it keeps in Polygon2D (lengths
 // rounded to the precision differ by a step of the tolerance, or by none,
 // where their difference lies between one and two tolerances).
 std::vector<Point2D> clean_ring(const std::vector<Point2D>& ring);
 std::vector<Point3D> clean_ring(const std::vector<Point3D>& ring);
+// The collinearity test of the rings' cleaning at the calling thread's
+// tolerance: are_collinear and within_one_line.
+bool ring_collinear(const Point2D& a, const Point2D& b, const Point2D& c);
+bool ring_collinear(const Point3D& a, const Point3D& b, const Point3D& c);
 std::vector<Point2D> clean_path(const std::vector<Point2D>& points);
 std::vector<Point3D> clean_path(const std::vector<Point3D>& points);
 

@@ -430,7 +430,22 @@ bool Polygon2D::Contains(const Point2D& p) const {
   return on_boundary || total.tolerant != 0 || total.exact != 0;
 }
 
-Polygon2D Polygon2D::ConvexHull() { return Make(points_at(outer_, convex_hull_indices(outer_))); }
+// Make of the hull can refuse a hull that the polygon's own Make accepted
+// (its chain's tolerant turns can leave too few vertices, or too little
+// area, of a ring near a line); that polygon still has a hull, of its own
+// vertices and of positive area. Other polygons meet Make's errors.
+Polygon2D Polygon2D::ConvexHull() {
+  return shape_twins::hull_of(
+      measured_.Here() != nullptr,
+      [&] { return Make(points_at(outer_, convex_hull_indices(outer_))); },
+      [&]() -> Polygon2D {
+        std::vector<Point2D> ring = points_at(outer_, hull_of_accepted_ring(outer_));
+        if (ring.size() < 3) throw;
+        const double area = kept_area(ring);
+        const double perimeter = shape_twins::ring_perimeter(ring);
+        return {std::move(ring), perimeter, {}, area};
+      });
+}
 
 bool Polygon2D::AlmostEquals(const Polygon2D& other, double tolerance) const {
   return shape_twins::same_rings(outer_, holes_, other.outer_, other.holes_, tolerance);

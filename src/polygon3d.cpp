@@ -157,21 +157,47 @@ using WideVector = std::array<wide_range::Wide, 3>;
 // first three span one), origin at the first vertex and first axis towards
 // the second, with twice the ring's vector area. When the second vertex is a
 // reflex corner that plane faces the side from which the ring runs
-// clockwise (its signed area in it is negative), and measures and point
-// tests in it would see a negative area and a clockwise ring; its normal is
-// then reversed (and with it the second axis), the exact negation of the
-// first.
+// clockwise (its vector area points away from the normal), and measures and
+// point tests in it would see a negative area and a clockwise ring; its
+// normal is then reversed (and with it the second axis), the exact negation
+// of the first.
+//
+// Where that plane leaves a vertex farther than the tolerance off it, it
+// is the plane of the ring's own: three vertices on a digitised edge lie
+// only a little more than the tolerance off their line, and their plane
+// turns about it at random (at 3 decimals, 3.7 units off a vertex of a
+// square of side 10), which gave negative areas, clockwise holes refused
+// and point tests in a plane the ring does not lie in. The ring's own plane
+// is the one its coplanarity was judged against (plane_fit::holding_plane),
+// facing the side of its vector area; the unit vector area itself tilts far
+// on a thin ring whose vertices are off its plane by a share of its width.
 struct OrientedPlane {
   Plane plane;
   WideVector twice_area;
 };
 
+Vector3D direction_of(const WideVector& v) {
+  const int top = wide_range::top_exponent(v);
+  return {std::ldexp(v[0].value, v[0].exponent - top), std::ldexp(v[1].value, v[1].exponent - top),
+          std::ldexp(v[2].value, v[2].exponent - top)};
+}
+
 OrientedPlane plane_of(const Ring& ring) {
   const Span span = spanning(ring);
-  const Plane plane = span.ToPlane();
   const WideVector twice = wide_range::twice_vector_area_wide_as_reduced(ring);
-  if (wide_range::signed_area_wide(twice, plane).value >= 0.0) return {plane, twice};
-  return {Plane(span.origin, span.u, -span.v), twice};
+  Plane plane = span.ToPlane();
+  // The side that Area weighs the vector area by: the shadow on the world
+  // plane across the normal's dominant axis can turn the other way where the
+  // vector area is far from the normal (a thin ring whose vertices stray off
+  // its plane by a share of its width), and the area came out negative.
+  const Vector3D facing = direction_of(twice);
+  if (facing.Dot(plane.normal()) < 0.0) plane = Plane(span.origin, span.u, -span.v);
+  const auto holds = [&plane](const Point3D& p) { return plane.Contains(p); };
+  if (std::all_of(ring.begin(), ring.end(), holds)) return {plane, twice};
+  if (const std::optional<Plane> own = plane_fit::holding_plane(ring, facing)) {
+    return {*own, twice};
+  }
+  return {plane, twice};
 }
 
 // The ring's vertices mapped into 2D by `flat`. Vertices apart in space can
@@ -199,10 +225,14 @@ std::vector<Point2D> flat_ring(const Ring& ring, Flat&& flat) {
       from.push_back(i);
     }
   }
-  while (out.size() >= 2 && shortened(out.back(), from.back(), 0)) {
-    out.pop_back();
-    from.pop_back();
-  }
+  // Across the join the last vertex comes before the first in the ring's
+  // order, and stays, as the earlier of two does above: which of a vertex
+  // and its companion is kept then does not depend on where the ring starts
+  // (a spike's tip and its companion, kept and dropped, gave the point tests
+  // another answer for the start at the companion).
+  std::size_t first = 0;
+  while (out.size() - first >= 2 && shortened(out[first], from[first], out.size() - 1)) ++first;
+  out.erase(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(first));
   return out;
 }
 
@@ -322,9 +352,7 @@ double area_of_rings(const Plane& plane, const WideVector& outer, const std::vec
                      TwiceArea twice_area) {
   const WideVector twice = twice_vector_area(outer, holes, twice_area);
   const int top = wide_range::top_exponent(twice);
-  Vector3D v(std::ldexp(twice[0].value, twice[0].exponent - top),
-             std::ldexp(twice[1].value, twice[1].exponent - top),
-             std::ldexp(twice[2].value, twice[2].exponent - top));
+  const Vector3D v = direction_of(twice);
   const double facing = v.Dot(plane.normal());
   if (std::isnan(facing)) return std::numeric_limits<double>::quiet_NaN();
   // Along an axis the length is that component's magnitude, exactly.
@@ -666,11 +694,32 @@ bool Polygon3D::Contains(const Point3D& p) const {
 // normal's, and its errors follow. It skips the hull's coplanarity test,
 // which is of the unnormalised products and refuses large rings that Make
 // accepted.
+//
+// Make can still refuse the hull of a ring that Make accepted: fewer of its
+// vertices fit a plane as well as all of them (a thin ring near a line), and
+// seen from a world axis its turn can tip. That polygon's hull is taken in
+// its own plane instead, which holds every vertex and faces the side from
+// which the ring runs counter-clockwise, and keeps that plane.
 Polygon3D Polygon3D::ConvexHull() {
-  std::optional<Seeing> seen;
-  if (outer_.size() >= 3) seen = unless_refused([&] { return seeing(outer_, kCcw); });
-  const Vector3D normal = seen && seen->fitted ? seen->fitted->normal() : plane_.normal();
-  return Make(points_at(outer_, convex_hull_indices(outer_, normal)));
+  const auto by_make = [&] {
+    std::optional<Seeing> seen;
+    if (outer_.size() >= 3) seen = unless_refused([&] { return seeing(outer_, kCcw); });
+    const Vector3D normal = seen && seen->fitted ? seen->fitted->normal() : plane_.normal();
+    return Make(points_at(outer_, convex_hull_indices(outer_, normal)));
+  };
+  return shape_twins::hull_of(measured_.Here() != nullptr, by_make, [&]() -> Polygon3D {
+    std::vector<Point2D> flat;
+    flat.reserve(outer_.size());
+    for (const Point3D& p : outer_) flat.push_back(plane_.ProjectInto(p));
+    Ring ring = points_at(outer_, hull_of_accepted_ring(flat));
+    if (ring.size() < 3) throw;
+    const std::optional<double> area = unless_refused([&] {
+      return area_of_rings(plane_, wide_range::twice_vector_area_wide_as_reduced(ring), {},
+                           wide_range::twice_vector_area_wide_as_reduced);
+    });
+    const double perimeter = shape_twins::ring_perimeter(ring);
+    return {std::move(ring), plane_, area, perimeter, {}};
+  });
 }
 
 bool Polygon3D::AlmostEquals(const Polygon3D& other, double tolerance) const {

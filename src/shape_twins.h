@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <new>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -82,6 +83,22 @@ void require_index(Index i, std::size_t size) {
 
 // "<head><DECIMAL_PRECISION> decimals precision": the factories' errors for a
 // ring or chain that is too small once cleaned.
+// A polygon's ConvexHull: `by_make` (Make of its hull), where the polygon
+// was made by Make at the calling thread's precision (`accepted`) falling
+// back on `own` where Make refuses that hull, whose errors otherwise pass.
+// `own` may rethrow the refusal (`throw;`). A failed allocation passes.
+template <class ByMake, class Own>
+auto hull_of(bool accepted, ByMake&& by_make, Own&& own) -> decltype(by_make()) {
+  if (!accepted) return by_make();
+  try {
+    return by_make();
+  } catch (const std::bad_alloc&) {
+    throw;
+  } catch (const std::exception&) {
+    return own();
+  }
+}
+
 inline std::runtime_error too_few_points(std::string_view head) {
   return std::runtime_error(std::string(head) + std::to_string(DECIMAL_PRECISION) +
                             " decimals precision");

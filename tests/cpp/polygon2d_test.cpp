@@ -15,12 +15,14 @@
 #include <string>
 #include <vector>
 
+#include "digitised_rings_test_support.h"
 #include "kelvra/calc_utils2d.h"
 #include "kelvra/constants.h"
 #include "kelvra/utils.h"
 #include "map_centroid_test_support.h"
 #include "point_sets.h"
 #include "shapes2d_test_support.h"
+#include "wide_range.h"
 
 namespace kelvra {
 namespace {
@@ -347,10 +349,10 @@ TEST(Polygon2D, NoTipSurvivesNearTheTolerance) {
   }
   // A hole whose spike's way back has a vertex near its line.
   const Ring square{{0, 0}, {10, 0}, {10, 10}, {0, 10}};
-  const Ring hole{{8, 2}, {1.5, 2}, {1.6, 2.0015}, {2, 2}, {2, 8}, {8, 8}};
+  const Ring hole{{8, 2}, {1.5, 2}, {1.6, 2.0005}, {2, 2}, {2, 8}, {8, 8}};
   const Polygon2D holed = Polygon2D::Make(square, {hole});
   EXPECT_TRUE(holed == Polygon2D(square, 0, {{{8, 2}, {2, 2}, {2, 8}, {8, 8}}}));
-  EXPECT_NEAR(holed.Area(), 63.999625, AreaBound({square, hole}));
+  EXPECT_NEAR(holed.Area(), 63.999875, AreaBound({square, hole}));
   EXPECT_DOUBLE_EQ(holed.Area(), 64);
   // Clockwise as given (exact signed area -0.2996): kept without its tip,
   // the ring is clockwise, and refused.
@@ -760,6 +762,12 @@ TEST(Polygon2D, PointTestsAnswerAsTheirRulesOnRandomRings) {
   EXPECT_GT(polygons, 200);
 }
 
+// The signed area of the ring as given, every vertex counting (signed_area
+// measures the points that remove_collinear leaves).
+double Shoelace(const Ring& ring) {
+  return wide_range::signed_area_wide_as_reduced(ring).Unscaled();
+}
+
 // Whether three consecutive vertices of the closed ring are collinear and
 // turn back (a spike's tip), by the tests of the cleaning.
 bool HasTip(const Ring& ring) {
@@ -769,7 +777,7 @@ bool HasTip(const Ring& ring) {
     const Point2D& a = ring[i];
     const Point2D& m = ring[(i + 1) % n];
     const Point2D& p = ring[(i + 2) % n];
-    if (!are_collinear(a, m, p)) continue;
+    if (!point_sets::ring_collinear(a, m, p)) continue;
     const Vector2D u = m - a;
     const Vector2D w = p - a;
     if (compare(u.Dot(w), 0.0, eps) == -1 || compare(w.Length(), u.Length(), eps) == -1) {
@@ -779,10 +787,11 @@ bool HasTip(const Ring& ring) {
   return false;
 }
 
-// Make takes a ring's area without the pass of remove_collinear inside
-// signed_area, as its cleaning leaves no collinear triple for that pass to
-// drop: the ring kept is what the pass gives, and the area signed_area's of
-// it, bit for bit; nor is any spike's tip left. Rings of random doubles with
+// Make measures the ring it keeps: its area is the shoelace sum of the kept
+// vertices about the first, bit for bit (not that of the points the pass of
+// remove_collinear inside signed_area leaves, which takes a corner with two
+// short legs for collinear); no triple of the open list is collinear by the
+// cleaning's test, nor is any spike's tip left. Rings of random doubles with
 // straight-on middles, spikes, points near an edge's line and repeats thrown
 // in, and rings on a grid, where collinear triples abound.
 TEST(Polygon2D, MakeKeepsTheAreaSignedAreaGivesItsRing) {
@@ -843,12 +852,172 @@ TEST(Polygon2D, MakeKeepsTheAreaSignedAreaGivesItsRing) {
     const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
     const Ring kept = OuterOf(*polygon);
     ASSERT_FALSE(HasTip(kept));
-    ExpectPoints(remove_collinear(kept), kept);
-    ASSERT_EQ(bits(polygon->Area()), bits(signed_area(kept)));
-    const double hole = signed_area(point_sets::clean_ring(Reversed(ring)));
+    for (std::size_t i = 2; i < kept.size(); ++i) {
+      ASSERT_FALSE(point_sets::ring_collinear(kept[i - 2], kept[i - 1], kept[i])) << i;
+    }
+    ASSERT_EQ(bits(polygon->Area()), bits(Shoelace(kept)));
+    if (remove_collinear(kept).size() == kept.size()) {
+      ASSERT_EQ(bits(polygon->Area()), bits(signed_area(kept)));
+    }
+    const double hole = Shoelace(point_sets::clean_ring(Reversed(ring)));
     ASSERT_EQ(bits(holed->Area()), bits(16 + hole));
   }
   EXPECT_GT(checked, 1000);
+}
+
+// A corner with two short legs makes a cross product within the tolerance
+// with its neighbours, however far it lies from their line: the cleaning
+// takes three vertices for collinear only where they also lie within the
+// tolerance of one line. Once the vertices of a digitised edge before a
+// corner had gone, the corner went too, cutting it back by up to 159
+// tolerances.
+TEST(Polygon2D, DigitisedRingsKeepTheirCorners) {
+  PrecisionGuard guard(3);
+  const struct {
+    const char* what;
+    Ring in;
+    Ring kept;
+  } cases[] = {
+      {"a corner 3 and 4 tolerances from its neighbours",
+       {{0, 0},
+        {8.172, 0.82},
+        {9.943, 0.998},
+        {9.947, 0.998},
+        {9.95, 0.998},
+        {9.95, 1.002},
+        {8.952, 10.948},
+        {-0.998, 9.95}},
+       {{0, 0}, {9.947, 0.998}, {9.95, 0.998}, {9.95, 1.002}, {8.952, 10.948}, {-0.998, 9.95}}},
+      {"a corner after vertices near the edge's line",
+       {{0, 0}, {9.75, 0.0003}, {9.76, 0}, {9.99, 0.0003}, {10, 0}, {10, 0.08}, {10, 10}, {0, 10}},
+       {{0, 0}, {9.99, 0.0003}, {10, 0}, {10, 10}, {0, 10}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ExpectPoints(OuterOf(Polygon2D::Make(c.in)), c.kept);
+    ExpectPoints(OuterOf(Polygon2D::Make(c.in, {})), c.kept);
+  }
+  // The square of side 0.03: no corner goes now, and its area, 0.0009, is
+  // within the tolerance.
+  EXPECT_EQ(error_of([] {
+              Polygon2D::Make({{0, 0}, {0.03, 0}, {0.03, 0.03}, {0, 0.03}});
+            }),
+            "cannot create polygon with points in anti clock-wise order");
+  // A square of side 10 turned 0.1 rad, each edge digitised with 3,000
+  // vertices rounded to 3 decimals (3 tolerances apart): its 4 corners stay.
+  std::vector<Point2D> digitised;
+  const double c = std::cos(0.1), s = std::sin(0.1);
+  const Point2D corners[] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}};
+  std::vector<Point2D> turned_corners;
+  for (int e = 0; e < 4; ++e) {
+    for (int j = 0; j < 3000; ++j) {
+      const Point2D q = corners[e] + (corners[e + 1] - corners[e]) * (j / 3000.0);
+      digitised.emplace_back(std::round((c * q.x() - s * q.y()) * 1000) / 1000,
+                             std::round((s * q.x() + c * q.y()) * 1000) / 1000);
+      if (j == 0) turned_corners.push_back(digitised.back());
+    }
+  }
+  const Polygon2D square = Polygon2D::Make(digitised);
+  const Ring kept = OuterOf(square);
+  for (const Point2D& corner : turned_corners) {
+    EXPECT_NE(std::find(kept.begin(), kept.end(), corner), kept.end()) << corner;
+  }
+  EXPECT_NEAR(square.Area(), Shoelace(digitised), 2 * DOUBLE_EPSILON * 40);
+}
+
+// Squares and stars of side 1 to 1,000 whose edges carry 100 to 3,000
+// vertices, turned and rounded to the precision or moved across their edges
+// by 0.3 to 0.9 tolerances, started at any vertex: the kept ring passes
+// within 3 tolerances of every corner and of every vertex dropped, and the
+// area lies within 2 tolerances times the perimeter of that of the ring as
+// given.
+TEST(Polygon2D, DigitisedRingsKeepTheirShape) {
+  for (const int precision : {3, 6}) {
+    PrecisionGuard guard(precision);
+    const double eps = DOUBLE_EPSILON;
+    std::mt19937_64 random(70 + precision);
+    std::uniform_real_distribution<double> unit(0, 1);
+    for (int trial = 0; trial < 24; ++trial) {
+      const int per_edge = trial % 4 == 0 ? 3000 : 100 + static_cast<int>(900 * unit(random));
+      const double size = std::pow(10.0, 3 * unit(random));
+      testing::Digitised d = testing::DigitisedShape(random, trial % 2 == 1, size, per_edge,
+                                                     trial % 3 == 0 ? -1 : precision, eps);
+      std::rotate(d.ring.begin(), d.ring.begin() + static_cast<long>(unit(random) * d.ring.size()),
+                  d.ring.end());
+      SCOPED_TRACE(trial);
+      const Polygon2D p = Polygon2D::Make(d.ring);
+      const Ring kept = OuterOf(p);
+      for (const Point2D& corner : d.corners) {
+        ASSERT_LE(testing::DistanceToRing(corner, kept), 3 * eps) << corner;
+      }
+      double perimeter = 0;
+      for (std::size_t i = 0; i < d.ring.size(); i += 7) {
+        ASSERT_LE(testing::DistanceToRing(d.ring[i], kept), 3 * eps) << d.ring[i];
+      }
+      for (std::size_t i = 0; i < d.ring.size(); ++i) {
+        perimeter += (d.ring[(i + 1) % d.ring.size()] - d.ring[i]).Length();
+      }
+      EXPECT_NEAR(p.Area(), Shoelace(d.ring), 2 * eps * perimeter);
+    }
+  }
+}
+
+// Across the join a vertex where the ring goes straight on goes where its
+// going leaves a tip, and the tip with it: from every start vertex the ring
+// keeps no tip, and answers alike. Started at (100 0), the first ring kept 6
+// vertices and crossed itself, and contained (100.3 0) on its spike.
+TEST(Polygon2D, WhereARingStartsDecidesNothing) {
+  PrecisionGuard guard(3);
+  const struct {
+    const char* what;
+    Ring in;
+    double area;
+    Point2D on_spike;
+  } cases[] = {
+      {"a vertex near the spike's line ends the ring",
+       {{0, 0}, {100.5, 0}, {100.4, 0.0005}, {100, 0}, {100, 100}, {0, 100}},
+       10000,
+       {100.3, 0}},
+      {"the tip's companion ends the ring",
+       {{0, 0}, {10, 0}, {9.9985, 0.0002}, {6, 0}, {6, 3}, {0, 3}},
+       18,
+       {8, 0}},
+      {"a copy of the tip within the tolerance",
+       {{0, 0}, {10, 0}, {9.9994, 0.0006}, {6, 0}, {6, 3}, {0, 3}},
+       18,
+       {8, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const Ring& ring : testing::EveryStart(c.in)) {
+      SCOPED_TRACE(Polygon2D(ring, 0).ToWkt());
+      const Polygon2D p = Polygon2D::Make(ring);
+      EXPECT_FALSE(HasTip(OuterOf(p)));
+      EXPECT_NEAR(p.Area(), c.area, AreaBound({c.in}));
+      EXPECT_TRUE(p.IsSimple());
+      EXPECT_FALSE(p.Contains(c.on_spike) || p.IsOnBoundary(c.on_spike));
+      const Polygon2D holed =
+          Polygon2D::Make({{-50, -50}, {150, -50}, {150, 150}, {-50, 150}}, {Reversed(ring)});
+      EXPECT_NEAR(holed.Area(), 40000 - c.area, AreaBound({c.in}) + 1e-9);
+    }
+  }
+}
+
+// A polygon that Make accepted has a hull, of its own vertices and of
+// positive area, although Make of that hull refuses it: the triangle run
+// round twice has twice its area, 0.0015, and the hull the triangle's,
+// 0.00075, within the tolerance.
+TEST(Polygon2D, ConvexHullOfWhatMakeAccepted) {
+  PrecisionGuard guard(3);
+  Polygon2D twice = Polygon2D::Make({{0, 0}, {1, 0}, {0, 0.0015}, {0, 0}, {1, 0}, {0, 0.0015}});
+  EXPECT_DOUBLE_EQ(twice.Area(), 0.0015);
+  const Polygon2D hull = twice.ConvexHull();
+  ExpectPoints(OuterOf(hull), {{0, 0}, {1, 0}, {0, 0.0015}});
+  EXPECT_DOUBLE_EQ(hull.Area(), 0.00075);
+  // Built unchecked, the same ring meets Make's refusal.
+  Polygon2D unchecked(OuterOf(twice), 0);
+  EXPECT_EQ(error_of([&] { unchecked.ConvexHull(); }),
+            "cannot create polygon with points in anti clock-wise order");
 }
 
 TEST(Polygon2D, IsSimple) {

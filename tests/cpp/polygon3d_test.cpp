@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "digitised_rings_test_support.h"
 #include "kelvra/bbox3d.h"
 #include "kelvra/line_segment2d.h"
 #include "linear3d_test_support.h"
@@ -494,8 +495,10 @@ TEST(Polygon3D, WhatMakeAcceptedAnswersSoundly) {
        },
        "false false"},
       // VECTOR (nan nan nan), area nan, and nothing contained: remove_collinear
-      // kept (0 0 0), (0 0 1), (0 0 1.8) first. Once (0.0011 0 1.5) goes, the
-      // cleaning tests those three again, and (0 0 1) goes as well.
+      // kept (0 0 0), (0 0 1), (0 0 1.8) first. The cleaning keeps every
+      // vertex: (0.0011 0 1.5) makes a cross product within the tolerance with
+      // its neighbours, but lies 1.1 tolerances off their line. The area is
+      // that of the ring as given.
       {"three collinear first vertices", 3,
        [&] {
          const Polygon3D p = Polygon3D::Make(
@@ -505,7 +508,7 @@ TEST(Polygon3D, WhatMakeAcceptedAnswersSoundly) {
             << text(p.Contains({0.5, 0, 0.5}), p.IsOnBoundary({0.5, 0, 1.8}));
          return os.str();
        },
-       "VECTOR (0 1 0), area 1.8, true true"},
+       "VECTOR (0 1 0), area 1.79956, true true"},
       // failed to parse WKT: the rounded normal tips from z to x, whose end
       // sees the square run clockwise.
       {"a square whose normal's components tie", 3,
@@ -650,12 +653,16 @@ TEST(Polygon3D, QueriesAtAnotherPrecisionAnswerAsWithoutMeasures) {
   EXPECT_TRUE(Polygon3D::Make(kMeasured[5].outer).Contains({1.0004, 1, 0}));
   // The band in which Make accepted a last vertex three tolerances off the
   // plane of the first three serves Make's precision alone, copies included.
+  // (Make's plane is the one fitted to the ring, which holds that vertex; a
+  // polygon built with the plane of the first three does not.)
   DECIMAL_PRECISION = 3;
   const Ring tilted{{0, 0, 0}, {0.05, 0, 0}, {0.05, 0.05, 0.006}, {0, 1, 0.123}};
   const Polygon3D banded = Polygon3D::Make(tilted);
-  const Polygon3D twin = unmeasured(banded, {tilted, {}});
+  const Polygon3D first_three(tilted, Plane::From3Points(tilted[0], tilted[1], tilted[2]),
+                              banded.Perimeter());
   EXPECT_TRUE(Polygon3D(banded).Contains(tilted[3]) && banded.IsOnBoundary(tilted[3]));
-  EXPECT_FALSE(twin.Contains(tilted[3]) || twin.IsOnBoundary(tilted[3]));
+  EXPECT_FALSE(first_three.Contains(tilted[3]) || first_three.IsOnBoundary(tilted[3]));
+  const Polygon3D twin = unmeasured(banded, {tilted, {}});
   for (const int precision : {1, 6, 9}) {
     DECIMAL_PRECISION = precision;
     EXPECT_EQ(answers(banded), answers(twin)) << precision;
@@ -818,12 +825,14 @@ TEST(Polygon3D, TiltedRingsMeasureInTheirOwnPlane) {
   EXPECT_TRUE(c.Contains(c.Centroid())) << c.Centroid();
   ExpectPoint(c.Centroid(), {1.0010563, 1.0010389, 0.6006384}, 1e-3);
   // Made, the last vertex three tolerances off the plane of the first three
-  // widens the band, and the centroid lies in the band; unchecked, the same
-  // rings put it in the stored plane, within which that polygon takes points.
+  // widens the band, and the centroid lies in the band; unchecked with that
+  // plane, the same rings put it in the stored plane, within which that
+  // polygon takes points.
   DECIMAL_PRECISION = 3;
   const Ring tilted{{0, 0, 0}, {0.05, 0, 0}, {0.05, 0.05, 0.006}, {0, 1, 0.123}};
   const Polygon3D banded = Polygon3D::Make(tilted);
-  const Polygon3D twin(tilted, banded.GetPlane(), banded.Perimeter());
+  const Polygon3D twin(tilted, Plane::From3Points(tilted[0], tilted[1], tilted[2]),
+                       banded.Perimeter());
   EXPECT_TRUE(banded.Contains(banded.Centroid())) << banded.Centroid();
   EXPECT_NEAR(twin.GetPlane().DistanceTo(twin.Centroid()), 0, 1e-15);
   EXPECT_TRUE(twin.Contains(twin.Centroid()));
@@ -1286,6 +1295,156 @@ TEST(Polygon3D, ConvexHullOfEveryMadePolygon) {
     EXPECT_EQ(error_of([&] { EXPECT_EQ(polygon.ConvexHull().ToWkt(), c.hull) << c.name; }),
               "no exception")
         << c.name;
+  }
+}
+
+// The largest distance of the outer vertices from the plane (a unit normal).
+double FarthestOff(const Polygon3D& p) {
+  double farthest = 0;
+  for (const Point3D& v : OuterOf(p)) farthest = std::max(farthest, p.GetPlane().DistanceTo(v));
+  return farthest;
+}
+
+// Three vertices on a digitised edge lie a little more than the tolerance
+// off their line, and the plane through them turned about it at random: it
+// held those three and missed (8 10 -6) by 3.7, the area came out negative,
+// the hull was a sliver and a clockwise hole was refused. Where the plane of
+// the first three leaves a vertex beyond the tolerance, the polygon takes
+// the plane of its ring; elsewhere it keeps the plane of the first three.
+TEST(Polygon3D, ThePlaneHoldsTheRing) {
+  PrecisionGuard guard(3);
+  const double eps = DOUBLE_EPSILON;
+  const Ring square{{0, 0, 0}, {2.00048, 0.002, -1.49936}, {4, 0, -3}, {8, 0, -6}, {8, 10, -6},
+                    {0, 10, 0}};
+  for (const Ring& ring : testing::EveryStart(square)) {
+    SCOPED_TRACE(Polygon3D(ring, Plane::XY(), 0).ToWkt());
+    const Polygon3D p = Polygon3D::Make(ring);
+    EXPECT_LE(FarthestOff(p), 2.5 * eps);
+    ExpectVector(p.GetPlane().normal(), {0.6, 0, 0.8}, 1e-3);
+    EXPECT_NEAR(p.Area(), 99.99500002, 1e-8);  // the vertex 2 tolerances in
+  }
+  const Ring nudged{{0, 0, 0}, {2.002, 0.002, -1.498}, {4, 0, -3}, {8, 0, -6}, {8, 10, -6},
+                    {0, 10, 0}};
+  const Ring hole{{2.4, 3, -1.8}, {2.4, 6, -1.8}, {4.8, 6, -3.6}, {4.8, 3, -3.6}};
+  const Polygon3D from_a_corner = Polygon3D::Make(testing::EveryStart(nudged)[3]);
+  for (const Ring& ring : testing::EveryStart(nudged)) {
+    SCOPED_TRACE(Polygon3D(ring, Plane::XY(), 0).ToWkt());
+    Polygon3D p = Polygon3D::Make(ring);
+    EXPECT_LE(FarthestOff(p), 2.5 * eps);
+    EXPECT_NEAR(p.Area(), 99.995, 1e-6);
+    EXPECT_TRUE(p.IsSimple());
+    EXPECT_NEAR(p.ConvexHull().Area(), 100, 1e-6);
+    ExpectPoint(p.Centroid(), from_a_corner.Centroid(), eps);
+    for (const Point3D& q : {Point3D(4, 5, -3), Point3D(0, 5, 0), Point3D(9, 5, -6.75)}) {
+      EXPECT_EQ(p.Contains(q), from_a_corner.Contains(q)) << q;
+      EXPECT_EQ(p.IsOnBoundary(q), from_a_corner.IsOnBoundary(q)) << q;
+    }
+    EXPECT_NEAR(Polygon3D::Make(ring, {hole}).Area(), 90.995, 1e-6);
+  }
+  // Where the first three vertices' plane holds every vertex within the
+  // tolerance it stays, bit for bit (with its normal reversed where the
+  // second vertex is a reflex corner).
+  for (const int precision : {3, 6}) {
+    DECIMAL_PRECISION = precision;
+    for (const Polygon3D& p : testing::TiltedPolygons(90 + precision, 30)) {
+      const Ring ring = OuterOf(p);
+      const Plane first = Plane::From3Points(ring[0], ring[1], ring[2]);
+      const Plane& got = p.GetPlane();
+      EXPECT_EQ(got.origin().ToWkt(), first.origin().ToWkt());
+      const Vector3D n = got.normal();
+      const Vector3D f = first.normal();
+      EXPECT_TRUE((n.x() == f.x() && n.y() == f.y() && n.z() == f.z()) ||
+                  (n.x() == -f.x() && n.y() == -f.y() && n.z() == -f.z()))
+          << n << " " << f;
+    }
+  }
+}
+
+// Vertices within three tolerances of one line, rounded to 2 decimals: the
+// polygon has an area and a plane, but fewer of its vertices fit a plane no
+// better, and seen from a world axis the hull's turn tipped: Make refused
+// the hull ("anti clock-wise order", "non-coplanar points"). The hull of a
+// polygon Make accepted is made in its plane instead, of its own vertices
+// and of positive area. So is that of the triangle run round twice, whose
+// hull has the triangle's area, within the tolerance.
+TEST(Polygon3D, ConvexHullOfWhatMakeAccepted) {
+  PrecisionGuard guard(2);
+  Polygon3D thin = Polygon3D::Make({{51.15, -58.52, 4.22},
+                                    {-15.14, 1.4, -43.67},
+                                    {-1.27, -9.69, -33.67},
+                                    {65.37, -63.18, 14.61},
+                                    {3.8, -13.78, -29.98},
+                                    {31.19, -35.76, -10.16}});
+  EXPECT_NEAR(thin.Area(), 194.6125931, 1e-6);
+  EXPECT_TRUE(thin.IsSimple());
+  const Ring own = OuterOf(thin);
+  const Polygon3D hull_of_thin = thin.ConvexHull();
+  EXPECT_GT(hull_of_thin.Area(), 0);
+  for (const Point3D& v : OuterOf(hull_of_thin)) {
+    const auto same = [&](const Point3D& w) {
+      return w.x() == v.x() && w.y() == v.y() && w.z() == v.z();
+    };
+    EXPECT_NE(std::find_if(own.begin(), own.end(), same), own.end()) << v;
+  }
+  DECIMAL_PRECISION = 3;
+  for (const double angle : {0.0, 0.7}) {
+    SCOPED_TRACE(angle);
+    Polygon3D twice = Polygon3D::Make(
+        Moved({{0, 0, 5}, {1, 0, 5}, {0, 0.0015, 5}, {0, 0, 5}, {1, 0, 5}, {0, 0.0015, 5}}, angle));
+    EXPECT_NEAR(twice.Area(), 0.0015, 1e-12);
+    const Polygon3D hull = twice.ConvexHull();
+    EXPECT_EQ(hull.Size(), 3u);
+    EXPECT_NEAR(hull.Area(), 0.00075, 1e-12);
+  }
+}
+
+// As in 2D, digitised rings keep their corners, in the plane z = 5 (with the
+// vertices Polygon2D keeps) and tilted; and from every start vertex no tip
+// survives the join.
+TEST(Polygon3D, DigitisedRingsAndJoinsAsIn2D) {
+  for (const int precision : {3, 6}) {
+    PrecisionGuard guard(precision);
+    const double eps = DOUBLE_EPSILON;
+    std::mt19937_64 random(80 + precision);
+    std::uniform_real_distribution<double> unit(0, 1);
+    for (int trial = 0; trial < 8; ++trial) {
+      SCOPED_TRACE(trial);
+      const testing::Digitised d =
+          testing::DigitisedShape(random, trial % 2 == 1, std::pow(10.0, 2 * unit(random)), 500,
+                                  trial % 3 == 0 ? -1 : precision, eps);
+      Ring flat;
+      Ring tilted;
+      for (const Point2D& q : d.ring) {
+        flat.emplace_back(q.x(), q.y(), 5);
+        tilted.push_back(Moved(Point3D(q.x(), q.y(), 0)));
+      }
+      const Polygon2D p2 = Polygon2D::Make(d.ring);
+      const Polygon3D p3 = Polygon3D::Make(flat);
+      ASSERT_EQ(p3.Size(), p2.Size());
+      for (int i = 0; i < static_cast<int>(p2.Size()); ++i) {
+        EXPECT_TRUE(p3[i].x() == p2[i].x() && p3[i].y() == p2[i].y());
+      }
+      const Polygon3D p = Polygon3D::Make(tilted);
+      const Ring kept = OuterOf(p);
+      for (const Point2D& corner : d.corners) {
+        EXPECT_LE(testing::DistanceToRing(Moved(Point3D(corner.x(), corner.y(), 0)), kept),
+                  3 * eps);
+      }
+      EXPECT_LE(FarthestOff(p), 2.5 * eps);
+    }
+  }
+  PrecisionGuard guard(3);
+  const Ring spiked{{0, 0, 0}, {10, 0, 0}, {9.9985, 0.0002, 0}, {6, 0, 0}, {6, 3, 0}, {0, 3, 0}};
+  for (const double angle : {0.0, 0.7}) {
+    for (const Ring& ring : testing::EveryStart(Moved(spiked, angle))) {
+      SCOPED_TRACE(Polygon3D(ring, Plane::XY(), 0).ToWkt());
+      const Polygon3D p = Polygon3D::Make(ring);
+      EXPECT_EQ(p.Size(), 4u);
+      EXPECT_NEAR(p.Area(), 18, 1e-9);
+      EXPECT_TRUE(p.IsSimple());
+      const Point3D on_spike = Moved(Point3D(8, 0, 0), angle);
+      EXPECT_FALSE(p.Contains(on_spike) || p.IsOnBoundary(on_spike));
+    }
   }
 }
 

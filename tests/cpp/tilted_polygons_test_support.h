@@ -22,6 +22,18 @@ struct Draws {
   std::function<double()> unit;
 };
 
+// Whether every corner of the closed ring lies farther than `height` from
+// the line through its neighbours.
+inline bool corners_clear(const std::vector<Point3D>& ring, double height) {
+  const std::size_t n = ring.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const Point3D& a = ring[(i + n - 1) % n];
+    const Point3D& c = ring[(i + 1) % n];
+    if ((ring[i] - a).Cross(c - a).Length() <= height * (c - a).Length()) return false;
+  }
+  return true;
+}
+
 // `count` polygons made at the calling thread's precision from exact plane
 // coordinates, in planes with the unit normals that `normal_of` draws: convex
 // and star-shaped outer rings of 3 to 40 vertices with radii from 1 to 500,
@@ -35,14 +47,19 @@ inline std::vector<Polygon3D> PolygonsInPlanes(
   std::uniform_real_distribution<double> unit(0, 1);
   const double pi = std::acos(-1.0);
   const auto random_vector = [&] { return Vector3D(gauss(random), gauss(random), gauss(random)); };
+  // Drawn again while some corner lies within four tolerances of the line
+  // of its neighbours, where rounding the text can tip the cleaning's test.
   const auto ring = [&](const Point3D& centre, const Vector3D& a, const Vector3D& b, int m,
                         double radius, bool star) {
     std::vector<Point3D> points;
-    for (int i = 0; i < m; ++i) {
-      const double angle = (i + 0.5 * unit(random)) * 2 * pi / m;
-      const double r = star ? radius * (0.5 + 0.5 * unit(random)) : radius;
-      points.push_back(centre + a * (r * std::cos(angle)) + b * (r * std::sin(angle)));
-    }
+    do {
+      points.clear();
+      for (int i = 0; i < m; ++i) {
+        const double angle = (i + 0.5 * unit(random)) * 2 * pi / m;
+        const double r = star ? radius * (0.5 + 0.5 * unit(random)) : radius;
+        points.push_back(centre + a * (r * std::cos(angle)) + b * (r * std::sin(angle)));
+      }
+    } while (!corners_clear(points, 4 * DOUBLE_EPSILON));
     return points;
   };
   const Draws draws{random_vector, [&] { return unit(random); }};

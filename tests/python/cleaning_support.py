@@ -351,7 +351,13 @@ def near_spiked(rng, ring, kind, eps):
         the tip and b within the tolerance, as the tip then is with the
         vertices about it;
       tip with a companion: through a vertex 1 to 3 tolerances from the tip,
-        in any direction."""
+        in any direction;
+      second tip: back a little from the tip, out again to a second tip
+        short of the first, and back to b, the vertices after the first tip
+        off its line by up to 0.45 tolerances over the length of the spike
+        and the edge, so that every triple of a, b and the spike's vertices
+        is collinear within the tolerance (the index of b is then one more).
+    NEAR_SPIKES lists the first two."""
     edges = [i for i in range(len(ring) - 1) if math.dist(ring[i], ring[i + 1]) >= 2]
     if not edges:
         return None
@@ -362,6 +368,12 @@ def near_spiked(rng, ring, kind, eps):
     start, sign = (b, 1) if rng.random() < 0.5 else (a, -1)
     length = rng.uniform(0.05, 0.75) * d
     tip = (start[0] + sign * length * ux, start[1] + sign * length * uy)
+    if kind == "second tip":
+        spike = []
+        for s in (1, rng.uniform(0.1, 0.5), rng.uniform(0.6, 0.95)):
+            off = 0 if s == 1 else rng.uniform(0.1, 0.45) * rng.choice((-1, 1)) * eps / (length + d)
+            spike.append((start[0] + sign * s * length * ux - off * uy, start[1] + sign * s * length * uy + off * ux))
+        return ring[: i + 1] + spike + ring[i + 1 :], i + 1, i + 4
     if kind == "way back near the line":
         off = rng.uniform(0.2, 0.9) * rng.choice((-1, 1)) * eps / math.dist(tip, b)
         s = rng.uniform(0.05, 0.95)

@@ -141,10 +141,14 @@ def test_make_refusals(args, message):
 
 
 def test_small_square_meets_the_tolerance_as_a_cross_product():
-    # Corners 30 tolerances apart, but each corner's cross product is 0.0009.
+    # Corners 30 tolerances apart: each corner's cross product, 0.0009, is
+    # within the tolerance, but the corner lies 21 tolerances off the line of
+    # its neighbours, so no corner goes; the area, 0.0009, is within it too.
+    # A path's cleaning takes the cross product alone.
     small = pts([(0, 0), (0.03, 0), (0.03, 0.03), (0, 0.03)])
-    with pytest.raises(RuntimeError, match="^cannot create polygon with less than 3 unique points"):
-        PG.make(small)
+    for make in (PG.make, lambda ring: PG.make(ring, []), lambda ring: k.Polygon3D.make([k.Point3D(p.x, p.y, 5) for p in ring])):
+        with pytest.raises(RuntimeError, match="^cannot create polygon with points in anti clock-wise order$"):
+            make(small)
     assert k.Polyline2D.make(small[:3]).to_wkt() == "LINESTRING (0 0, 0.03 0.03)"
     k.set_decimal_precision(4)
     assert PG.make(small).area() == pytest.approx(0.0009)
@@ -437,7 +441,7 @@ NEAR_TOLERANCE = {
     "spike on an edge": ([(0, 0), (100.5, 0), (100.4, 0.0005), (100, 0), (100, 100), (0, 100)], [],
                          [[(0, 0), (100, 0), (100, 100), (0, 100)]]),
     "two spikes at map coordinates": (MAP_RING, [], [[MAP_RING[0], MAP_RING[1], MAP_RING[5]]]),
-    "spike in a hole": (TEN, [[(8, 2), (1.5, 2), (1.6, 2.0015), (2, 2), (2, 8), (8, 8)]],
+    "spike in a hole": (TEN, [[(8, 2), (1.5, 2), (1.6, 2.0005), (2, 2), (2, 8), (8, 8)]],
                         [TEN, [(8, 2), (2, 2), (2, 8), (8, 8)]]),
 }
 

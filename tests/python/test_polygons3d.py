@@ -516,7 +516,8 @@ def lifted(point, by):
         (3, lambda: [PG.from_wkt(READ_BACK_VERTEX).contains(P3(0, 1, 0.123)),
                      PG.from_wkt(READ_BACK_VERTEX).is_on_boundary(P3(0, 1, 0.123))], [True, True]),
         (3, lambda: PG.from_wkt(READ_BACK_VERTEX).contains(lifted((0, 1, 0.123), 0.02)), False),
-        (3, collinear_first_vertices, ("VECTOR (0 1 0)", 1.8, True)),
+        # (0.0011 0 1.5) stays: 1.1 tolerances off the line of its neighbours.
+        (3, collinear_first_vertices, ("VECTOR (0 1 0)", 1.79956, True)),
         (3, lambda: read_back(TIED_SQUARE), "reads back"),
         (9, lambda: k.are_coplanar(pts([(0, 0, 30000001), (1, 0, 30000001), (1, 1, 30000001),
                                         (0.5, 2, 30000001), (0, 1, 30000001), (-1, 0.5, 30000001)])), True),
