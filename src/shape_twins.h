@@ -81,8 +81,6 @@ void require_index(Index i, std::size_t size) {
   }
 }
 
-// "<head><DECIMAL_PRECISION> decimals precision": the factories' errors for a
-// ring or chain that is too small once cleaned.
 // A polygon's ConvexHull: `by_make` (Make of its hull), where the polygon
 // was made by Make at the calling thread's precision (`accepted`) falling
 // back on `own` where Make refuses that hull, whose errors otherwise pass.
@@ -99,6 +97,8 @@ auto hull_of(bool accepted, ByMake&& by_make, Own&& own) -> decltype(by_make()) 
   }
 }
 
+// "<head><DECIMAL_PRECISION> decimals precision": the factories' errors for a
+// ring or chain that is too small once cleaned.
 inline std::runtime_error too_few_points(std::string_view head) {
   return std::runtime_error(std::string(head) + std::to_string(DECIMAL_PRECISION) +
                             " decimals precision");
