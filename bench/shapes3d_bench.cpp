@@ -14,13 +14,15 @@
 // Polyline3D::Make on paths of 8, 64 and 1,024 random points in [-10, 10]^3,
 // one Make per call. Polygon3D::Make also on a square of side 10 in the
 // tilted plane whose edges are digitised with 2,500 points each, rounded to 3
-// decimals.
+// decimals, on the star run clockwise (refused), and on thin roof faces in
+// both orders.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <random>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -203,6 +205,55 @@ void BM_Polygon3DMakeDigitised(benchmark::State& state) {
   kelvra::bench::time_make<Polygon3D>(state, ring);
 }
 BENCHMARK(BM_Polygon3DMakeDigitised)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// Make refusing the star run clockwise: the refusal weighs the axes that
+// may tie with the dominant one.
+void BM_Polygon3DMakeClockwise(benchmark::State& state) {
+  std::vector<Point3D> ring = StarRing(static_cast<std::size_t>(state.range(0)));
+  std::reverse(ring.begin(), ring.end());
+  for (auto _ : state) {
+    try {
+      benchmark::DoNotOptimize(Polygon3D::Make(ring));
+    } catch (const std::runtime_error& e) {
+      benchmark::DoNotOptimize(e.what());
+    }
+  }
+}
+BENCHMARK(BM_Polygon3DMakeClockwise)->Arg(64)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// Make of 64 roof faces 0.2 to 1 wide and 5 to 30 long at pitches of 5 to
+// 40 degrees, rounded to 3 decimals, in both orders (half of them refused).
+void BM_Polygon3DMakeRoofStrips(benchmark::State& state) {
+  std::mt19937_64 rng(20240613);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  using kelvra::bench::to_thousandths;
+  std::vector<std::vector<Point3D>> rings;
+  for (int i = 0; i < 32; ++i) {
+    const double width = 0.2 + 0.8 * unit(rng);
+    const double length = 5 + 25 * unit(rng);
+    const double pitch = (5 + 35 * unit(rng)) * kPi / 180;
+    const double turn = 2 * kPi * unit(rng);
+    const auto at = [&](double along, double up) {
+      const double x = along, y = up * std::cos(pitch), z = up * std::sin(pitch);
+      return Point3D(to_thousandths(x * std::cos(turn) - y * std::sin(turn)),
+                     to_thousandths(x * std::sin(turn) + y * std::cos(turn)), to_thousandths(z));
+    };
+    std::vector<Point3D> ring{at(0, 0), at(length, 0), at(length, width), at(0, width)};
+    rings.push_back(ring);
+    std::reverse(ring.begin(), ring.end());
+    rings.push_back(ring);
+  }
+  for (auto _ : state) {
+    for (const std::vector<Point3D>& ring : rings) {
+      try {
+        benchmark::DoNotOptimize(Polygon3D::Make(ring));
+      } catch (const std::runtime_error& e) {
+        benchmark::DoNotOptimize(e.what());
+      }
+    }
+  }
+}
+BENCHMARK(BM_Polygon3DMakeRoofStrips)->Unit(benchmark::kMicrosecond);
 
 // Segments of lengths 0.01 to 100 in random directions, each with a point on
 // it, beyond an end or beside it.

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <stdexcept>
 #include <string>
 
@@ -143,10 +144,7 @@ Axis flattening_axis(const Vector3D& n) {
   return DOUBLE_EPSILON >= 1.0 ? projection_axis(n) : n.DominantAxis();
 }
 
-namespace {
-
-// Plane::XY, YZ or ZX, the world plane across the axis.
-Plane world_plane_across(Axis k) {
+Plane plane_fit::world_plane_across(Axis k) {
   switch (k) {
     case Axis::X:
       return Plane::YZ();
@@ -158,9 +156,11 @@ Plane world_plane_across(Axis k) {
   return Plane::XY();
 }
 
+namespace {
+
 // The world plane across the axis the normal is flattened along.
 Plane world_plane_facing(const Vector3D& normal) {
-  return world_plane_across(flattening_axis(normal));
+  return plane_fit::world_plane_across(flattening_axis(normal));
 }
 
 const char* projection_name(Axis dropped) {
@@ -465,30 +465,51 @@ std::optional<Plane> holding_plane(const std::vector<Point3D>& q, const Vector3D
   return Plane(origin, u, n.Cross(u));
 }
 
-// A point written as text moves by up to sqrt(3) / 2 tolerance. Moved by
-// one tolerance each, the points tilt the fitted normal by at most eps /
-// lever, each of its components by as much and the difference of two by
-// twice that: an axis whose component comes within that and the tolerance
-// of the largest may be the one the rounded points' normal lost.
-std::vector<Plane> facing_world_planes(const std::vector<Point3D>& points) {
-  return facing_world_planes_as_reduced(remove_collinear(points));
+Axis facing_axis(const std::array<wide_range::Wide, 3>& twice) {
+  return flattening_axis(wide_range::direction_of(twice).Normalize());
 }
 
-std::vector<Plane> facing_world_planes_as_reduced(const std::vector<Point3D>& reduced) {
-  const std::optional<FittedPlane> plane = fit(reduced);
-  if (!plane) return {};
-  const Vector3D& n = plane->normal;
-  const Axis dominant = flattening_axis(n);
-  std::vector<Plane> planes{world_plane_across(dominant)};
+// Moving each vertex p_i of the ring by d_i, |d_i| <= h, changes W =
+// sum p_i x p_(i+1) by sum d_i x (p_(i+1) - p_(i-1)) + sum d_i x d_(i+1): at
+// most h C + n h^2 in length, C the sum of the chords |p_(i+1) - p_(i-1)|,
+// which the writer's ring had up to 2 n h longer. A change of length c turns
+// W by at most asin(c / |W|), and a difference of two components of a unit
+// vector by at most sqrt(2) times its turn. On a rectangle w wide and L long
+// C is 4 diagonals and |W| = 2 L w: the turn is about 2 h / w, whatever L.
+double tie_margin(const std::vector<Point3D>& q, const std::array<wide_range::Wide, 3>& twice) {
   const double eps = DOUBLE_EPSILON;
-  const double margin = eps + (plane->lever > 0.0 ? 2.0 * eps / plane->lever : 0.0);
-  const double largest = std::fabs(component(n, largest_axis(n)));
-  for (const Axis k : {Axis::Z, Axis::X, Axis::Y}) {
-    if (k != dominant && std::fabs(component(n, k)) >= largest - margin) {
-      planes.push_back(world_plane_across(k));
+  const std::size_t n = q.size();
+  const auto chords = [&q, n](auto&& length) {
+    double sum = 0.0;
+    for (std::size_t i = 0; i < n; ++i) {
+      const Vector3D c = q[i + 1 < n ? i + 1 : 0] - q[i > 0 ? i - 1 : n - 1];
+      sum += length(c);
     }
+    return sum;
+  };
+  double c = chords([](const Vector3D& v) { return v.Length(); });
+  if (!std::isfinite(c)) {
+    c = chords(
+        [](const Vector3D& v) { return wide_range::length_past_squares(v.x(), v.y(), v.z()); });
   }
-  return planes;
+  const double change = eps * (c + 3.0 * static_cast<double>(n) * eps);
+  const double ratio = std::ldexp(change / wide_range::direction_of(twice).Length(),
+                                  -wide_range::top_exponent(twice));
+  if (!(ratio < 1.0)) return std::numeric_limits<double>::infinity();
+  return eps + std::numbers::sqrt2 * std::asin(ratio);
+}
+
+std::vector<Axis> tied_axes(const std::vector<Point3D>& q,
+                            const std::array<wide_range::Wide, 3>& twice) {
+  const Vector3D n = wide_range::direction_of(twice).Normalize();
+  const Axis dominant = flattening_axis(n);
+  const double margin = tie_margin(q, twice);
+  const double largest = std::fabs(component(n, largest_axis(n)));
+  std::vector<Axis> axes;
+  for (const Axis k : {Axis::Z, Axis::X, Axis::Y}) {
+    if (k != dominant && std::fabs(component(n, k)) >= largest - margin) axes.push_back(k);
+  }
+  return axes;
 }
 
 double distance(const FittedPlane& plane, const Point3D& p) {

@@ -1,14 +1,17 @@
 // Internal: the plane that are_coplanar measures a point list against, and
 // the bound on the distance from it, for the polygon factory that checks
-// holes against the outer ring and orients rings by the whole ring's normal.
+// holes against the outer ring; and the world axes a ring's turn is judged
+// from, by the whole ring's vector area.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <vector>
 
 #include "kelvra/plane.h"
 #include "kelvra/point3d.h"
 #include "kelvra/vector3d.h"
+#include "wide_range.h"
 
 namespace kelvra::plane_fit {
 
@@ -40,15 +43,30 @@ std::optional<FittedPlane> fit(const std::vector<Point3D>& points);
 // line, non-finite differences, and a `facing` that is zero or not finite.
 std::optional<Plane> holding_plane(const std::vector<Point3D>& reduced, const Vector3D& facing);
 
-// The world planes (Plane::XY, YZ or ZX) from whose axis's positive end the
-// points, once reduced by remove_collinear, may be seen as their writer saw
-// them: first that of the dominant axis of the fitted normal, then those of
-// the axes that tie with it within the tolerance and the tilt that rounding
-// the points to the precision can give the normal. Empty where no plane fits.
-std::vector<Plane> facing_world_planes(const std::vector<Point3D>& points);
-// The same of points that remove_collinear leaves as they are (a ring as the
-// polygons' cleaning kept it), without that pass.
-std::vector<Plane> facing_world_planes_as_reduced(const std::vector<Point3D>& reduced);
+// Which world axes a ring may be seen from, as its writer saw it, judged by
+// its vector area W, given as twice it (wide_range::
+// twice_vector_area_wide_as_reduced of the ring as kept). Seen from the
+// positive end of axis k the ring runs counter-clockwise where W_k > 0.
+//
+// The dominant axis of W (flattening_axis of its direction).
+Axis facing_axis(const std::array<wide_range::Wide, 3>& twice);
+
+// How far a difference of two components of the unit vector of W may lie from
+// that of the ring with every vertex moved by up to the tolerance, the
+// distance from their plane that the tolerance allows a ring's vertices, plus
+// the tolerance of the dominant-axis rule itself: on a rectangle w wide and
+// much longer, about eps + 2.83 eps / w. +infinity where those moves could
+// turn W any way (twice W no longer than what they change).
+double tie_margin(const std::vector<Point3D>& ring, const std::array<wide_range::Wide, 3>& twice);
+
+// Plane::XY, YZ or ZX, the world plane across the axis.
+Plane world_plane_across(Axis k);
+
+// The axes besides facing_axis whose component of the unit vector of W comes
+// within tie_margin of the largest, in the order Z, X, Y: their positive end
+// may be the one that the writer's ring was seen from.
+std::vector<Axis> tied_axes(const std::vector<Point3D>& ring,
+                            const std::array<wide_range::Wide, 3>& twice);
 
 // are_coplanar of points that remove_collinear leaves as they are.
 bool coplanar_as_reduced(const std::vector<Point3D>& reduced);

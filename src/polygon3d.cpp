@@ -34,31 +34,37 @@ using Ring = std::vector<Point3D>;
 constexpr char kTooFewOuter[] =
     "cannot create polygon with less than 3 unique points; points are too close with ";
 
-using Turns = bool (*)(const Ring&, std::optional<Plane>);
+using WideVector = std::array<wide_range::Wide, 3>;
 
-// are_ccw and are_cw of a ring as Make kept it: its cleaning left nothing
-// for the pass of remove_collinear inside them to drop, and the polygon
-// judges the vertices it keeps.
-int kept_turn(const Ring& ring, const std::optional<Plane>& plane) {
-  return compare(wide_range::signed_area_wide_as_reduced(ring, plane).Unscaled(), 0.0,
-                 DOUBLE_EPSILON);
+// Which way the ring runs seen from the positive end of axis k, from twice
+// its vector area: the sign of its shadow's signed area there, 0 within the
+// tolerance, as are_ccw and are_cw take it of that world plane.
+int turn_seen_from(const WideVector& twice, Axis k) {
+  const wide_range::Wide w = twice[static_cast<std::size_t>(k)];
+  return compare(wide_range::Wide{0.5 * w.value, w.exponent}.Unscaled(), 0.0, DOUBLE_EPSILON);
 }
 
-bool kept_ccw(const Ring& ring, std::optional<Plane> plane) { return kept_turn(ring, plane) == 1; }
+// The axis from whose positive end the ring, as Make kept it (twice its
+// vector area given), is seen to turn the way `turn` tells (+1
+// counter-clockwise, -1 clockwise): the dominant axis of its vector area,
+// or one that the tolerance lets tie with it, as moving the vertices within
+// the tolerance can tip the normal to either. Empty where none sees it so.
+std::optional<Axis> seen_from(const Ring& ring, const WideVector& twice, int turn) {
+  const Axis facing = plane_fit::facing_axis(twice);
+  if (turn_seen_from(twice, facing) == turn) return facing;
+  for (const Axis k : plane_fit::tied_axes(ring, twice)) {
+    if (turn_seen_from(twice, k) == turn) return k;
+  }
+  return std::nullopt;
+}
 
-bool kept_cw(const Ring& ring, std::optional<Plane> plane) { return kept_turn(ring, plane) == -1; }
-
-// How a ring's turn is judged: which way it runs, and the world planes from
-// whose axes it may be seen. Make judges the rings it keeps as they are;
-// ConvexHull the polygon's ring, at whatever precision it runs.
-struct Turning {
-  Turns turns;
-  std::vector<Plane> (*facing)(const Ring&);
-};
-
-constexpr Turning kKeptCcw{kept_ccw, plane_fit::facing_world_planes_as_reduced};
-constexpr Turning kKeptCw{kept_cw, plane_fit::facing_world_planes_as_reduced};
-constexpr Turning kCcw{are_ccw, plane_fit::facing_world_planes};
+// are_cw of a ring as Make kept it: its cleaning left nothing for the pass
+// of remove_collinear inside it to drop, and the polygon judges the
+// vertices it keeps.
+bool kept_cw(const Ring& ring, const Plane& plane) {
+  return compare(wide_range::signed_area_wide_as_reduced(ring, plane).Unscaled(), 0.0,
+                 DOUBLE_EPSILON) == -1;
+}
 
 // The origin and the two axes of a plane through vertices of a ring.
 struct Span {
@@ -111,47 +117,26 @@ Span spanning(const Ring& ring) {
   throw std::runtime_error("cannot create polygon with points that span no plane");
 }
 
-// Whether the ring turns the way `turning` tells, seen from the positive end
-// of the dominant axis of the normal of its first three
-// vertices where they span a plane, or of an axis that the normal fitted to
-// the whole ring may have had before its writer rounded it: near a tie
-// between two axes whose ends see the ring turn opposite ways, rounding tips
-// the normal to either, and close first vertices tilt their own normal. In
-// the second case, the world plane across that axis.
-struct Seeing {
-  bool seen;
-  std::optional<Plane> fitted;
-};
-
-Seeing seeing(const Ring& ring, const Turning& turning) {
-  if (first_three_span(ring) && turning.turns(ring, std::nullopt)) return {true, std::nullopt};
-  const std::vector<Plane> facing = turning.facing(ring);
-  const auto from = std::find_if(facing.begin(), facing.end(),
-                                 [&](const Plane& plane) { return turning.turns(ring, plane); });
-  if (from == facing.end()) return {false, std::nullopt};
-  return {true, *from};
-}
-
-bool turns_seen_from_its_axis(const Ring& ring, const Turning& turning) {
-  return seeing(ring, turning).seen;
-}
-
 std::runtime_error anti_clockwise_hole() {
   return std::runtime_error("cannot create polygon holes in anti-clock-wise order");
 }
 
-// The outer ring's checks shared by both factories, in their order.
-void require_outer(const Ring& ring) {
+// The outer ring's checks shared by both factories, in their order; twice
+// the ring's vector area. A ring with a coordinate that is not a number
+// runs no way.
+WideVector require_outer(const Ring& ring) {
   if (ring.size() < 3) throw shape_twins::too_few_points(kTooFewOuter);
   if (!plane_fit::coplanar_as_reduced(ring)) {
     throw std::runtime_error("cannot create polygon with non-coplanar points");
   }
-  if (!turns_seen_from_its_axis(ring, kKeptCcw)) {
-    throw std::runtime_error("cannot create polygon with points in anti clock-wise order");
-  }
+  const auto anti_clockwise = [] {
+    return std::runtime_error("cannot create polygon with points in anti clock-wise order");
+  };
+  if (!wide_range::all_finite(ring)) throw anti_clockwise();
+  const WideVector twice = wide_range::twice_vector_area_wide_as_reduced(ring);
+  if (!seen_from(ring, twice, 1)) throw anti_clockwise();
+  return twice;
 }
-
-using WideVector = std::array<wide_range::Wide, 3>;
 
 // The plane of the spanning vertices (those of Plane::From3Points where the
 // first three span one), origin at the first vertex and first axis towards
@@ -176,21 +161,14 @@ struct OrientedPlane {
   WideVector twice_area;
 };
 
-Vector3D direction_of(const WideVector& v) {
-  const int top = wide_range::top_exponent(v);
-  return {std::ldexp(v[0].value, v[0].exponent - top), std::ldexp(v[1].value, v[1].exponent - top),
-          std::ldexp(v[2].value, v[2].exponent - top)};
-}
-
-OrientedPlane plane_of(const Ring& ring) {
+OrientedPlane plane_of(const Ring& ring, const WideVector& twice) {
   const Span span = spanning(ring);
-  const WideVector twice = wide_range::twice_vector_area_wide_as_reduced(ring);
   Plane plane = span.ToPlane();
   // The side that Area weighs the vector area by: the shadow on the world
   // plane across the normal's dominant axis can turn the other way where the
   // vector area is far from the normal (a thin ring whose vertices stray off
   // its plane by a share of its width), and the area came out negative.
-  const Vector3D facing = direction_of(twice);
+  const Vector3D facing = wide_range::direction_of(twice);
   if (facing.Dot(plane.normal()) < 0.0) plane = Plane(span.origin, span.u, -span.v);
   const auto holds = [&plane](const Point3D& p) { return plane.Contains(p); };
   if (std::all_of(ring.begin(), ring.end(), holds)) return {plane, twice};
@@ -352,7 +330,7 @@ double area_of_rings(const Plane& plane, const WideVector& outer, const std::vec
                      TwiceArea twice_area) {
   const WideVector twice = twice_vector_area(outer, holes, twice_area);
   const int top = wide_range::top_exponent(twice);
-  const Vector3D v = direction_of(twice);
+  const Vector3D v = wide_range::direction_of(twice);
   const double facing = v.Dot(plane.normal());
   if (std::isnan(facing)) return std::numeric_limits<double>::quiet_NaN();
   // Along an axis the length is that component's magnitude, exactly.
@@ -549,8 +527,7 @@ Polygon3D::Polygon3D(Ring&& outer, const Plane& plane, std::optional<double> are
 
 Polygon3D Polygon3D::Make(const Ring& points) {
   Ring ring = point_sets::clean_ring(points);
-  require_outer(ring);
-  const OrientedPlane oriented = plane_of(ring);
+  const OrientedPlane oriented = plane_of(ring, require_outer(ring));
   const std::optional<double> area = unless_refused([&] {
     return area_of_rings(oriented.plane, oriented.twice_area, {},
                          wide_range::twice_vector_area_wide_as_reduced);
@@ -561,8 +538,7 @@ Polygon3D Polygon3D::Make(const Ring& points) {
 
 Polygon3D Polygon3D::Make(const Ring& outer, const std::vector<Ring>& holes) {
   Ring ring = point_sets::clean_ring(outer);
-  require_outer(ring);
-  const OrientedPlane oriented = plane_of(ring);
+  const OrientedPlane oriented = plane_of(ring, require_outer(ring));
   const Plane& plane = oriented.plane;
   std::vector<Ring> cleaned;
   cleaned.reserve(holes.size());
@@ -582,7 +558,9 @@ Polygon3D Polygon3D::Make(const Ring& outer, const std::vector<Ring>& holes) {
     // count it so, and no tie of axes blurs that side. A hole off the plane
     // is judged from its own axis, and refused for lying off it.
     const bool against_outer = kept_cw(h, plane);
-    if (!against_outer && !turns_seen_from_its_axis(h, kKeptCw)) throw anti_clockwise_hole();
+    if (!against_outer && !seen_from(h, wide_range::twice_vector_area_wide_as_reduced(h), -1)) {
+      throw anti_clockwise_hole();
+    }
     if (!on_plane_of(ring, outer_plane, h)) {
       throw std::runtime_error(
           "cannot create polygon holes that are not on the same plane as the outer loop");
@@ -685,26 +663,32 @@ bool Polygon3D::Contains(const Point3D& p) const {
   return flattened(plane_, outer_, holes_).Contains(plane_.ProjectInto(p));
 }
 
-// The hull is taken in the world plane from whose axis Make saw the outer
-// ring run counter-clockwise, so that it runs counter-clockwise there too and
-// Make accepts it: that of the stored normal where Make saw it from the first
-// three vertices, else that of the fitted normal's axis (near a tie of axes
-// the stored normal may face another). A ring that Make did not judge (from
-// the unchecked constructors, or at another precision) takes the stored
-// normal's, and its errors follow. It skips the hull's coplanarity test,
-// which is of the unnormalised products and refuses large rings that Make
-// accepted.
+// The hull is taken in the world plane from whose axis Make sees the outer
+// ring run counter-clockwise (of its points once reduced by
+// remove_collinear), so that it runs counter-clockwise there too and Make
+// accepts it: near a tie of axes the stored normal may face another axis. A
+// ring seen so from no axis (from the unchecked constructors, or at another
+// precision than Make's) takes the stored normal's, and its errors follow.
+// It skips the hull's coplanarity test, which is of the unnormalised
+// products and refuses large rings that Make accepted.
 //
 // Make can still refuse the hull of a ring that Make accepted: fewer of its
 // vertices fit a plane as well as all of them (a thin ring near a line), and
-// seen from a world axis its turn can tip. That polygon's hull is taken in
-// its own plane instead, which holds every vertex and faces the side from
-// which the ring runs counter-clockwise, and keeps that plane.
+// a hull wider than its ring ties fewer axes, so that near a tie Make may
+// see it turn clockwise from every axis it still weighs. That polygon's hull
+// is taken in its own plane instead, which holds every vertex and faces the
+// side from which the ring runs counter-clockwise, and keeps that plane.
 Polygon3D Polygon3D::ConvexHull() {
   const auto by_make = [&] {
-    std::optional<Seeing> seen;
-    if (outer_.size() >= 3) seen = unless_refused([&] { return seeing(outer_, kCcw); });
-    const Vector3D normal = seen && seen->fitted ? seen->fitted->normal() : plane_.normal();
+    std::optional<std::optional<Axis>> seen;
+    if (outer_.size() >= 3) {
+      seen = unless_refused([&] {
+        const Ring q = remove_collinear(outer_);
+        return seen_from(q, wide_range::twice_vector_area_wide_as_reduced(q), 1);
+      });
+    }
+    const Vector3D normal =
+        seen && *seen ? plane_fit::world_plane_across(**seen).normal() : plane_.normal();
     return Make(points_at(outer_, convex_hull_indices(outer_, normal)));
   };
   return shape_twins::hull_of(measured_.Here() != nullptr, by_make, [&]() -> Polygon3D {

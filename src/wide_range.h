@@ -351,6 +351,14 @@ Wide signed_area_wide_as_reduced(const std::vector<Point3D>& reduced, std::optio
 std::array<Wide, 3> twice_vector_area_wide(const std::vector<Point3D>& points);
 std::array<Wide, 3> twice_vector_area_wide_as_reduced(const std::vector<Point3D>& reduced);
 
+// The direction of a vector of Wide components, scaled by a power of two that
+// brings its largest component into [1, 2) (the zero vector stays zero).
+inline Vector3D direction_of(const std::array<Wide, 3>& v) {
+  const int top = top_exponent(v);
+  return {std::ldexp(v[0].value, v[0].exponent - top), std::ldexp(v[1].value, v[1].exponent - top),
+          std::ldexp(v[2].value, v[2].exponent - top)};
+}
+
 // signed_area_wide(points, plane), bit for bit, from twice_vector_area_wide
 // of the points: the plane's normal picks the component to scale.
 Wide signed_area_wide(const std::array<Wide, 3>& twice_vector_area, const Plane& plane);

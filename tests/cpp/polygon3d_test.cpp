@@ -1360,23 +1360,25 @@ TEST(Polygon3D, ThePlaneHoldsTheRing) {
   }
 }
 
-// Vertices within three tolerances of one line, rounded to 2 decimals: the
-// polygon has an area and a plane, but fewer of its vertices fit a plane no
-// better, and seen from a world axis the hull's turn tipped: Make refused
-// the hull ("anti clock-wise order", "non-coplanar points"). The hull of a
-// polygon Make accepted is made in its plane instead, of its own vertices
-// and of positive area. So is that of the triangle run round twice, whose
-// hull has the triangle's area, within the tolerance.
+// Vertices within three tolerances of one line, rounded to 2 decimals, in a
+// plane whose normal (-0.72 0.01 0.70) nearly ties x and z: the polygon has
+// an area and a plane, and Make sees it run counter-clockwise from +z, but
+// not its hull, which is wider and so ties no axes: Make refused the hull.
+// The hull of a polygon Make accepted is made in its plane instead, of its
+// own vertices and of positive area. So is that of the triangle run round
+// twice, whose hull has the triangle's area, within the tolerance.
 TEST(Polygon3D, ConvexHullOfWhatMakeAccepted) {
   PrecisionGuard guard(2);
-  Polygon3D thin = Polygon3D::Make({{51.15, -58.52, 4.22},
-                                    {-15.14, 1.4, -43.67},
-                                    {-1.27, -9.69, -33.67},
-                                    {65.37, -63.18, 14.61},
-                                    {3.8, -13.78, -29.98},
-                                    {31.19, -35.76, -10.16}});
-  EXPECT_NEAR(thin.Area(), 194.6125931, 1e-6);
+  Polygon3D thin = Polygon3D::Make({{30.29, -6.36, -18.92},
+                                    {72.31, -68.33, 25.19},
+                                    {51.71, -34.86, 3.53},
+                                    {30.56, -0.52, -18.71},
+                                    {41.02, -17.55, -7.71},
+                                    {49.25, -30.92, 0.94}});
+  EXPECT_NEAR(thin.Area(), 104.6150175, 1e-6);
   EXPECT_TRUE(thin.IsSimple());
+  EXPECT_EQ(error_of([&] { Polygon3D::Make(convex_hull(OuterOf(thin), Vector3D(0, 0, 1))); }),
+            "cannot create polygon with points in anti clock-wise order");
   const Ring own = OuterOf(thin);
   const Polygon3D hull_of_thin = thin.ConvexHull();
   EXPECT_GT(hull_of_thin.Area(), 0);
