@@ -7,6 +7,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="$ROOT/build"
 CORE_DIR="$BUILD/core"
 SANITIZE_DIR="$BUILD/sanitize"
+FUSED_DIR="$BUILD/fused"
 FUZZ_DIR="$BUILD/fuzz"
 PY_VERSIONS=(3.8 3.9 3.10 3.11 3.12)
 JOBS="$(nproc 2>/dev/null || echo 2)"

@@ -648,13 +648,6 @@ std::array<wide_range::Wide, 3> wide_range::twice_vector_area_wide_as_reduced(
           })};
 }
 
-wide_range::Wide wide_range::signed_area_wide(const std::array<Wide, 3>& twice_vector_area,
-                                              const Plane& plane) {
-  const Vector3D n = plane.normal();
-  const Axis k = projection_axis(n);
-  return area_from_shadow(n, k, twice_vector_area[static_cast<std::size_t>(k)]);
-}
-
 // +-infinity for an area beyond the range of double.
 double signed_area(const std::vector<Point3D>& points, std::optional<Plane> plane) {
   return wide_range::signed_area_wide(points, plane).Unscaled();

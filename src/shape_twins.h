@@ -11,7 +11,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
-#include <new>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -84,15 +83,15 @@ void require_index(Index i, std::size_t size) {
 // A polygon's ConvexHull: `by_make` (Make of its hull), where the polygon
 // was made by Make at the calling thread's precision (`accepted`) falling
 // back on `own` where Make refuses that hull, whose errors otherwise pass.
-// `own` may rethrow the refusal (`throw;`). A failed allocation passes.
+// `own` may rethrow the refusal (`throw;`). Make refuses by
+// std::runtime_error; anything else (a failed allocation, a std::logic_error
+// from a broken invariant) is no refusal and passes.
 template <class ByMake, class Own>
 auto hull_of(bool accepted, ByMake&& by_make, Own&& own) -> decltype(by_make()) {
   if (!accepted) return by_make();
   try {
     return by_make();
-  } catch (const std::bad_alloc&) {
-    throw;
-  } catch (const std::exception&) {
+  } catch (const std::runtime_error&) {
     return own();
   }
 }

@@ -359,10 +359,6 @@ inline Vector3D direction_of(const std::array<Wide, 3>& v) {
           std::ldexp(v[2].value, v[2].exponent - top)};
 }
 
-// signed_area_wide(points, plane), bit for bit, from twice_vector_area_wide
-// of the points: the plane's normal picks the component to scale.
-Wide signed_area_wide(const std::array<Wide, 3>& twice_vector_area, const Plane& plane);
-
 // centroid with its offset from ref (defined beside centroid in point2d.cpp
 // and plane.cpp); errors as centroid.
 CentroidAbout<Point2D, Vector2D> centroid_about(const std::vector<Point2D>& points,

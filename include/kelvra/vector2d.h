@@ -4,6 +4,8 @@
 #include <ostream>
 #include <string>
 
+#include "kelvra/detail/rounded_product.h"
+
 namespace kelvra {
 
 class Point2D;
@@ -20,9 +22,14 @@ class Vector2D {
 
   Point2D ToPoint() const;
   double Length() const;
-  double Dot(const Vector2D& other) const { return x_ * other.x_ + y_ * other.y_; }
+  // Each product rounded on its own, however the caller is compiled.
+  double Dot(const Vector2D& other) const {
+    return detail::rounded_product(x_, other.x_) + detail::rounded_product(y_, other.y_);
+  }
   // Positive when `other` lies counter-clockwise of this vector.
-  double Cross(const Vector2D& other) const { return x_ * other.y_ - y_ * other.x_; }
+  double Cross(const Vector2D& other) const {
+    return detail::rounded_product(x_, other.y_) - detail::rounded_product(y_, other.x_);
+  }
   // Turned by +90 degrees; (1, 0) gives (-0, 1).
   Vector2D Perp() const { return {-y_, x_}; }
   // No zero check: the zero vector gives NaN components.

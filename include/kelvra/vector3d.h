@@ -5,6 +5,8 @@
 #include <ostream>
 #include <string>
 
+#include "kelvra/detail/rounded_product.h"
+
 namespace kelvra {
 
 class Point3D;
@@ -26,10 +28,17 @@ class Vector3D {
   Point3D ToPoint() const;
   double Length() const;
   bool AlmostEquals(const Vector3D& other, double tolerance) const;
-  double Dot(const Vector3D& o) const { return x_ * o.x_ + y_ * o.y_ + z_ * o.z_; }
+  // Each product rounded on its own, however the caller is compiled.
+  double Dot(const Vector3D& o) const {
+    using detail::rounded_product;
+    return rounded_product(x_, o.x_) + rounded_product(y_, o.y_) + rounded_product(z_, o.z_);
+  }
   // Right-handed this x other.
   Vector3D Cross(const Vector3D& o) const {
-    return {y_ * o.z_ - z_ * o.y_, z_ * o.x_ - x_ * o.z_, x_ * o.y_ - y_ * o.x_};
+    using detail::rounded_product;
+    return {rounded_product(y_, o.z_) - rounded_product(z_, o.y_),
+            rounded_product(z_, o.x_) - rounded_product(x_, o.z_),
+            rounded_product(x_, o.y_) - rounded_product(y_, o.x_)};
   }
   // No zero check: the zero vector gives NaN components.
   Vector3D Normalize() const;
