@@ -14,7 +14,9 @@
 // Polyline3D::Make on paths of 8, 64 and 1,024 random points in [-10, 10]^3,
 // one Make per call. Polygon3D::Make also on a square of side 10 in the
 // tilted plane whose edges are digitised with 2,500 points each, rounded to 3
-// decimals.
+// decimals; Polygon3D::ConvexHull on the stars (64, 1,000 and 100,000
+// vertices) and on the zigzag square of bench_support.h in the tilted plane
+// at 6 decimals.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -203,6 +205,33 @@ void BM_Polygon3DMakeDigitised(benchmark::State& state) {
   kelvra::bench::time_make<Polygon3D>(state, ring);
 }
 BENCHMARK(BM_Polygon3DMakeDigitised)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// ConvexHull of the star, and of the zigzag square of bench_support.h in the
+// tilted plane at 6 decimals; one per call, of a copy, as ConvexHull is not
+// const.
+void Hull(benchmark::State& state, Polygon3D polygon) {
+  std::size_t kept = 0;
+  for (auto _ : state) {
+    kept = polygon.ConvexHull().Size();
+    benchmark::DoNotOptimize(kept);
+  }
+  state.counters["hull"] = static_cast<double>(kept);
+}
+
+void BM_Polygon3DConvexHull(benchmark::State& state) {
+  Hull(state, Star(static_cast<std::size_t>(state.range(0))));
+}
+BENCHMARK(BM_Polygon3DConvexHull)->Arg(64)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+void BM_Polygon3DConvexHullZigzag(benchmark::State& state) {
+  const int saved = kelvra::DECIMAL_PRECISION;
+  kelvra::DECIMAL_PRECISION = 6;
+  Hull(state,
+       Polygon3D::Make(kelvra::bench::zigzag_square<Point3D>(
+           static_cast<int>(state.range(0)), [](double x, double y) { return Tilted(x, y); })));
+  kelvra::DECIMAL_PRECISION = saved;
+}
+BENCHMARK(BM_Polygon3DConvexHullZigzag)->Arg(4000)->Unit(benchmark::kMicrosecond);
 
 // Segments of lengths 0.01 to 100 in random directions, each with a point on
 // it, beyond an end or beside it.

@@ -359,18 +359,19 @@ class HullPolygon {
     upper_.push_back(walk.hull.front());
   }
 
-  // Whether p lies inside the polygon or on its boundary, told by the edge
-  // of each chain that spans p's u; false where in doubt. Such a point is no
-  // corner of the exact hull, or a copy of a vertex of the polygon.
+  // Whether p lies inside the polygon, told by the edge of each chain that
+  // spans p's u; false where in doubt, also where the rounding cannot tell
+  // p from that edge. Such a point is no corner of the exact hull, or a copy
+  // of a vertex of the polygon.
   bool Holds(const HullVertex2D& p) const {
     const auto right = std::partition_point(lower_.begin(), lower_.end(),
                                             [&](const HullVertex2D* q) { return q->u <= p.u; });
     if (right == lower_.begin() || right == lower_.end()) return false;
-    if (turn_sign(**(right - 1), **right, p) < 0) return false;
+    if (filtered_turn_sign(**(right - 1), **right, p) <= 0) return false;
     const auto left = std::partition_point(upper_.begin(), upper_.end(),
                                            [&](const HullVertex2D* q) { return q->u > p.u; });
     if (left == upper_.begin() || left == upper_.end()) return false;
-    return turn_sign(**(left - 1), **left, p) >= 0;
+    return filtered_turn_sign(**(left - 1), **left, p) > 0;
   }
 
   // Whether p lies within eps of the polygon or inside it, as a distance in
@@ -414,9 +415,12 @@ class HullPolygon {
 // it rises to the vertex where the edges turn from running away from the
 // chord to running back and falls after it, and where the first and the
 // last of their edges run forward along the chord, all between do and every
-// foot falls within the segment.
+// foot falls within the segment. `farthest` is that vertex for the last
+// chord from i asked about, or less: the walk asks about chords from i with
+// ends that only grow, which turn the chord one way, and the farthest vertex
+// only moves on; found by galloping from there, it costs little each time.
 bool sleeve_holds(const std::vector<const HullVertex2D*>& ring, std::size_t i, std::size_t j,
-                  const HullMetric& m, double eps) {
+                  std::size_t& farthest, const HullMetric& m, double eps) {
   const HullVertex2D& a = *ring[i];
   const HullVertex2D& c = *ring[j];
   const double du = c.u - a.u, dv = c.v - a.v;
@@ -429,7 +433,14 @@ bool sleeve_holds(const std::vector<const HullVertex2D*>& ring, std::size_t i, s
     const HullVertex2D& q = *ring[t + 1];
     return du * (q.v - p.v) - dv * (q.u - p.u) < 0.0;
   };
-  std::size_t low = i + 1, high = j - 1;  // the farthest vertex
+  // The first t in [low, j - 1] at which the edge from t no longer rises
+  // (the edge into c never does).
+  std::size_t low = std::max(farthest, i + 1), step = 1;
+  while (low + step < j - 1 && rises(low + step - 1)) {
+    low += step;
+    step *= 2;
+  }
+  std::size_t high = std::min(low + step - 1, j - 1);
   while (low < high) {
     const std::size_t middle = low + (high - low) / 2;
     if (rises(middle)) {
@@ -438,6 +449,7 @@ bool sleeve_holds(const std::vector<const HullVertex2D*>& ring, std::size_t i, s
       high = middle;
     }
   }
+  farthest = low;
   const HullVertex2D& far = *ring[low];
   const double cross = (du * (far.v - a.v) - dv * (far.u - a.u)) * m.scale;
   const double length_sq = metric_dot(m, du, dv, du, dv);
@@ -460,12 +472,13 @@ ChainWalk bounded_walk(const ExactHull& exact, const std::vector<HullVertex2D>& 
   const std::size_t h = ring.size();
   if (h < 3) return exact.walk;
   ring.push_back(ring.front());
+  std::vector<std::size_t> farthest(h + 1, 0);  // by the chord's first vertex
   const auto drops = [&](std::size_t i, std::size_t k, std::size_t j) {
     const HullVertex2D& a = *ring[i];
     const HullVertex2D& b = *ring[k];
     const HullVertex2D& c = *ring[j];
     return !exact.firm[&b - sorted.data()] && judge(a, b, c) != Verdict::kKeep &&
-           lies_between(a, b, c, eps) && sleeve_holds(ring, i, j, m, eps);
+           lies_between(a, b, c, eps) && sleeve_holds(ring, i, j, farthest[i], m, eps);
   };
   std::vector<std::size_t> kept;
   kept.reserve(h + 1);
@@ -552,9 +565,7 @@ std::vector<std::size_t> monotone_chain(const std::vector<HullVertex2D>& unsorte
     const OffTurn where = off_turn(a, b, c, eps);
     if (where == OffTurn::kRight) return false;
     if (where == OffTurn::kBeyond) return true;
-    // On the segment from a to c exactly: no corner of the exact hull.
-    if (where == OffTurn::kBetween && turn_sign(a, b, c) <= 0) return false;
-    // A kBetween point here turns left exactly; a kStraight one does not and goes.
+    // A firm corner turns left exactly; a kStraight point does not and goes.
     if (!firm.empty() && where == OffTurn::kBetween && firm[position(b)]) return true;
     dropped.push_back(position(b));
     return false;
