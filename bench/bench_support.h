@@ -69,6 +69,19 @@ std::vector<P> zigzag_square(int teeth, Place&& place) {
   return ring;
 }
 
+// One ConvexHull of the polygon per iteration (of a copy: ConvexHull is not
+// const); counts its vertices and the hull's.
+template <class Polygon>
+void time_convex_hull(benchmark::State& state, Polygon polygon) {
+  std::size_t kept = 0;
+  for (auto _ : state) {
+    kept = static_cast<std::size_t>(polygon.ConvexHull().Size());
+    benchmark::DoNotOptimize(kept);
+  }
+  state.counters["vertices"] = static_cast<double>(polygon.Size());
+  state.counters["hull"] = static_cast<double>(kept);
+}
+
 // x rounded to 3 decimals.
 inline double to_thousandths(double x) { return std::round(x * 1000) / 1000; }
 

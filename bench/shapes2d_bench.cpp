@@ -298,31 +298,18 @@ void polygon_make_digitised(benchmark::State& state) {
   kelvra::bench::time_make<Polygon2D>(state, ring);
 }
 
-// ConvexHull of a polygon, one per call: a copy, as ConvexHull is not const.
 void polygon_hull(benchmark::State& state, const Set& set) {
-  Polygon2D shape = polygon(set, static_cast<int>(state.range(0)));
-  std::size_t kept = 0;
-  for (auto _ : state) {
-    kept = shape.ConvexHull().Size();
-    benchmark::DoNotOptimize(kept);
-  }
-  state.counters["hull"] = static_cast<double>(kept);
+  kelvra::bench::time_convex_hull(state, polygon(set, static_cast<int>(state.range(0))));
 }
 
-// ConvexHull of the zigzag square at 6 decimals, whose teeth Make keeps.
+// The zigzag square at 6 decimals, whose teeth Make keeps.
 void polygon_hull_zigzag(benchmark::State& state) {
   const int saved = kelvra::DECIMAL_PRECISION;
   kelvra::DECIMAL_PRECISION = 6;
-  Polygon2D shape = Polygon2D::Make(kelvra::bench::zigzag_square<Point2D>(
-      static_cast<int>(state.range(0)), [](double x, double y) { return Point2D(x, y); }));
-  std::size_t kept = 0;
-  for (auto _ : state) {
-    kept = shape.ConvexHull().Size();
-    benchmark::DoNotOptimize(kept);
-  }
+  kelvra::bench::time_convex_hull(state, Polygon2D::Make(kelvra::bench::zigzag_square<Point2D>(
+                                             static_cast<int>(state.range(0)),
+                                             [](double x, double y) { return Point2D(x, y); })));
   kelvra::DECIMAL_PRECISION = saved;
-  state.counters["vertices"] = static_cast<double>(shape.Size());
-  state.counters["hull"] = static_cast<double>(kept);
 }
 
 void polyline_make(benchmark::State& state) {

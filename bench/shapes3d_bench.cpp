@@ -207,28 +207,18 @@ void BM_Polygon3DMakeDigitised(benchmark::State& state) {
 BENCHMARK(BM_Polygon3DMakeDigitised)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // ConvexHull of the star, and of the zigzag square of bench_support.h in the
-// tilted plane at 6 decimals; one per call, of a copy, as ConvexHull is not
-// const.
-void Hull(benchmark::State& state, Polygon3D polygon) {
-  std::size_t kept = 0;
-  for (auto _ : state) {
-    kept = polygon.ConvexHull().Size();
-    benchmark::DoNotOptimize(kept);
-  }
-  state.counters["hull"] = static_cast<double>(kept);
-}
-
+// tilted plane at 6 decimals.
 void BM_Polygon3DConvexHull(benchmark::State& state) {
-  Hull(state, Star(static_cast<std::size_t>(state.range(0))));
+  kelvra::bench::time_convex_hull(state, Star(static_cast<std::size_t>(state.range(0))));
 }
 BENCHMARK(BM_Polygon3DConvexHull)->Arg(64)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 void BM_Polygon3DConvexHullZigzag(benchmark::State& state) {
   const int saved = kelvra::DECIMAL_PRECISION;
   kelvra::DECIMAL_PRECISION = 6;
-  Hull(state,
-       Polygon3D::Make(kelvra::bench::zigzag_square<Point3D>(
-           static_cast<int>(state.range(0)), [](double x, double y) { return Tilted(x, y); })));
+  kelvra::bench::time_convex_hull(state, Polygon3D::Make(kelvra::bench::zigzag_square<Point3D>(
+                                             static_cast<int>(state.range(0)),
+                                             [](double x, double y) { return Tilted(x, y); })));
   kelvra::DECIMAL_PRECISION = saved;
 }
 BENCHMARK(BM_Polygon3DConvexHullZigzag)->Arg(4000)->Unit(benchmark::kMicrosecond);
