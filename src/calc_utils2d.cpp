@@ -433,14 +433,15 @@ bool sleeve_holds(const std::vector<const HullVertex2D*>& ring, std::size_t i, s
     const HullVertex2D& q = *ring[t + 1];
     return du * (q.v - p.v) - dv * (q.u - p.u) < 0.0;
   };
-  // The first t in [low, j - 1] at which the edge from t no longer rises
-  // (the edge into c never does).
-  std::size_t low = std::max(farthest, i + 1), step = 1;
-  while (low + step < j - 1 && rises(low + step - 1)) {
-    low += step;
+  // The first t from `farthest` on at which the edge from t no longer rises,
+  // or j - 1 (the edge into c runs back): every edge before `low` rises,
+  // and the edge from `high` does not, or high is j - 1.
+  std::size_t low = std::max(farthest, i + 1), high = low, step = 1;
+  while (high < j - 1 && rises(high)) {
+    low = high + 1;
+    high = std::min(high + step, j - 1);
     step *= 2;
   }
-  std::size_t high = std::min(low + step - 1, j - 1);
   while (low < high) {
     const std::size_t middle = low + (high - low) / 2;
     if (rises(middle)) {
@@ -460,14 +461,14 @@ bool sleeve_holds(const std::vector<const HullVertex2D*>& ring, std::size_t i, s
 // The exact hull thinned as the chain thins the points, over its vertices in
 // hull order, where the chain's result left some vertex farther than eps
 // outside: its last vertex b (a before it) goes before c comes only where b
-// is no firm corner, the turn test fails, b lies between a and c, and every
-// vertex of the exact hull from a to c lies within eps of the segment from a
-// to c. The chords only grow, and every vertex that goes lies within eps of
-// the final edge across it; with them every point, which lies in the exact
-// hull.
-template <class Judge>
+// is no firm corner, the cross product of a, b, c is within eps, and every
+// vertex of the exact hull from a to c, b among them, lies within eps of the
+// segment from a to c (so b within eps of their line, between them: the
+// turn test fails). The chords only grow, and every vertex that goes lies
+// within eps of the final edge across it; with them every point, which lies
+// in the exact hull.
 ChainWalk bounded_walk(const ExactHull& exact, const std::vector<HullVertex2D>& sorted,
-                       Judge& judge, const HullMetric& m, double eps) {
+                       const HullMetric& m, double eps) {
   std::vector<const HullVertex2D*> ring = exact.walk.hull;
   const std::size_t h = ring.size();
   if (h < 3) return exact.walk;
@@ -477,8 +478,10 @@ ChainWalk bounded_walk(const ExactHull& exact, const std::vector<HullVertex2D>& 
     const HullVertex2D& a = *ring[i];
     const HullVertex2D& b = *ring[k];
     const HullVertex2D& c = *ring[j];
-    return !exact.firm[&b - sorted.data()] && judge(a, b, c) != Verdict::kKeep &&
-           lies_between(a, b, c, eps) && sleeve_holds(ring, i, j, farthest[i], m, eps);
+    if (exact.firm[&b - sorted.data()]) return false;
+    const TurnEdges e = edges_of_turn(a, b, c, 1.0);
+    return compare(e.bu * e.cv - e.bv * e.cu, 0.0, eps) != 1 &&
+           sleeve_holds(ring, i, j, farthest[i], m, eps);
   };
   std::vector<std::size_t> kept;
   kept.reserve(h + 1);
@@ -601,7 +604,7 @@ std::vector<std::size_t> monotone_chain(const std::vector<HullVertex2D>& unsorte
         const HullPolygon polygon(walk);
         const auto near = [&](std::size_t i) { return polygon.Near(vertices[i], *bound, eps); };
         if (!std::all_of(loose.begin(), loose.end(), near)) {
-          walk = bounded_walk(exact, vertices, judge, *bound, eps);
+          walk = bounded_walk(exact, vertices, *bound, eps);
         }
       }
     }

@@ -197,9 +197,21 @@ TEST(ConvexHullBound, ShortLegsKeepTheirCorners) {
   }
 }
 
+// A circle's vertices rounded to `decimals`, repeats dropped.
+Points Rounded(const Points& ring, int decimals) {
+  const double scale = std::pow(10.0, decimals);
+  Points out;
+  for (const Point2D& p : ring) {
+    const Point2D q(std::round(p.x() * scale) / scale, std::round(p.y() * scale) / scale);
+    if (out.empty() || !SamePoint(out.back(), q)) out.push_back(q);
+  }
+  return out;
+}
+
 // A vertex every 2 to 20 tolerances on circles of every size the counts
-// give, about the origin and about map coordinates, each shuffled; the chain
-// alone left points up to about 11 tolerances outside.
+// give, about the origin and about map coordinates, each shuffled, and
+// circles of radius 1 to 20 written at the precision; the chain alone left
+// points up to about 11 tolerances outside.
 TEST(ConvexHullBound, DenseCirclesHoldEveryPoint) {
   std::mt19937_64 random(39);
   std::uniform_real_distribution<double> unit(0, 1);
@@ -219,6 +231,13 @@ TEST(ConvexHullBound, DenseCirclesHoldEveryPoint) {
       if (centre.x() == 0) {
         const Points3 lifted = frame.Lift(ring);
         ExpectHolds3(frame, lifted, convex_hull(lifted));
+      }
+      if (precision < 6) {
+        const double radius = 1 + 19 * unit(random);
+        const int m = static_cast<int>(2 * kPi * radius / ((2 + 18 * unit(random)) * eps));
+        const Points text =
+            Rounded(Circle(m, 2 * kPi * radius / m, centre, unit(random)), precision);
+        ExpectHolds(text, convex_hull(text));
       }
     }
   }
