@@ -366,12 +366,26 @@ class HullPolygon {
   bool Holds(const HullVertex2D& p) const {
     const auto right = std::partition_point(lower_.begin(), lower_.end(),
                                             [&](const HullVertex2D* q) { return q->u <= p.u; });
-    if (right == lower_.begin() || right == lower_.end()) return false;
-    if (filtered_turn_sign(**(right - 1), **right, p) <= 0) return false;
     const auto left = std::partition_point(upper_.begin(), upper_.end(),
                                            [&](const HullVertex2D* q) { return q->u > p.u; });
-    if (left == upper_.begin() || left == upper_.end()) return false;
-    return filtered_turn_sign(**(left - 1), **left, p) > 0;
+    return HeldBetween(static_cast<std::size_t>(right - lower_.begin()),
+                       static_cast<std::size_t>(left - upper_.begin()), p);
+  }
+
+  // The positions of `sorted` marked in `marked` whose points Holds may not
+  // hold, in one pass along each chain rather than a search for each.
+  std::vector<std::size_t> NotHeld(const std::vector<HullVertex2D>& sorted,
+                                   const std::vector<char>& marked) const {
+    std::vector<std::size_t> out;
+    std::size_t right = 0, left = upper_.size();
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+      if (!marked[i]) continue;
+      const HullVertex2D& p = sorted[i];
+      while (right < lower_.size() && lower_[right]->u <= p.u) ++right;
+      while (left > 0 && !(upper_[left - 1]->u > p.u)) --left;
+      if (!HeldBetween(right, left, p)) out.push_back(i);
+    }
+    return out;
   }
 
   // Whether p lies within eps of the polygon or inside it, as a distance in
@@ -385,6 +399,15 @@ class HullPolygon {
  private:
   // The edges tried on each chain, beyond which a point counts as not near.
   static constexpr std::size_t kEdgesTried = 16;
+
+  // Holds with the first lower vertex beyond p's u and the first upper
+  // vertex not beyond it.
+  bool HeldBetween(std::size_t right, std::size_t left, const HullVertex2D& p) const {
+    if (right == 0 || right == lower_.size()) return false;
+    if (filtered_turn_sign(*lower_[right - 1], *lower_[right], p) <= 0) return false;
+    if (left == 0 || left == upper_.size()) return false;
+    return filtered_turn_sign(*upper_[left - 1], *upper_[left], p) > 0;
+  }
 
   static bool near_chain(const std::vector<const HullVertex2D*>& chain, bool rising,
                          const HullVertex2D& p, const HullMetric& m, double eps) {
@@ -575,12 +598,9 @@ std::vector<std::size_t> monotone_chain(const std::vector<HullVertex2D>& unsorte
   };
   // The points dropped by the walk that its polygon may not hold.
   const auto loose_after = [&](const ChainWalk& walk) {
-    const HullPolygon polygon(walk);
-    std::vector<std::size_t> loose;
-    for (const std::size_t i : dropped) {
-      if (!polygon.Holds(vertices[i])) loose.push_back(i);
-    }
-    return loose;
+    std::vector<char> marked(n, 0);
+    for (const std::size_t i : dropped) marked[i] = 1;
+    return HullPolygon(walk).NotHeld(vertices, marked);
   };
 
   ChainWalk walk = walk_chain(vertices, keeps);
