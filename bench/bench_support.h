@@ -10,6 +10,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kelvra::bench {
@@ -46,6 +47,39 @@ std::vector<P> digitised_square(int per_edge, Place&& place) {
     }
   }
   return ring;
+}
+
+// The square of side 0.01 whose bottom edge zigzags: vertices 2.5 tolerances
+// of 6 decimals apart from the bottom left corner, every other one 1.5
+// tolerances outside the edge (4,000 teeth run the whole edge), turned by
+// 0.3 rad about that corner, as plane coordinates handed to `place`;
+// counter-clockwise. Dense input for a hull, whose tolerance drops one tooth
+// after another.
+template <class P, class Place>
+std::vector<P> zigzag_square(int teeth, Place&& place) {
+  const double eps = 1e-6;
+  std::vector<std::pair<double, double>> plane{{0, 0}};
+  for (int i = 1; i < teeth; ++i) plane.emplace_back(i * 2.5 * eps, i % 2 ? -1.5 * eps : 0.0);
+  plane.insert(plane.end(), {{0.01, 0}, {0.01, 0.01}, {0, 0.01}});
+  const double c = std::cos(0.3);
+  const double s = std::sin(0.3);
+  std::vector<P> ring;
+  ring.reserve(plane.size());
+  for (const auto& [x, y] : plane) ring.push_back(place(c * x - s * y, s * x + c * y));
+  return ring;
+}
+
+// One ConvexHull of the polygon per iteration (of a copy: ConvexHull is not
+// const); counts its vertices and the hull's.
+template <class Polygon>
+void time_convex_hull(benchmark::State& state, Polygon polygon) {
+  std::size_t kept = 0;
+  for (auto _ : state) {
+    kept = static_cast<std::size_t>(polygon.ConvexHull().Size());
+    benchmark::DoNotOptimize(kept);
+  }
+  state.counters["vertices"] = static_cast<double>(polygon.Size());
+  state.counters["hull"] = static_cast<double>(kept);
 }
 
 // x rounded to 3 decimals.

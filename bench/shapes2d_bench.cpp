@@ -27,7 +27,9 @@
 // size, clockwise), and a path of random points in [-10, 10]^2; one Make per
 // call, the points given as they are (no repeats, spikes or closing vertex).
 // Polygon2D::Make also on a square of side 10 turned 0.1 rad whose edges are
-// digitised with 2,500 points each, rounded to 3 decimals. Prints
+// digitised with 2,500 points each, rounded to 3 decimals. Polygon2D::
+// ConvexHull on the star and regular polygons (64, 1,000 and 100,000
+// vertices) and on the zigzag square of bench_support.h at 6 decimals. Prints
 // IsSimple's growth from 10,000 to 100,000 vertices (n log n would give about
 // 12.5; the goal is at most 15).
 #include <benchmark/benchmark.h>
@@ -42,6 +44,7 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "kelvra/constants.h"
 #include "kelvra/line2d.h"
 #include "kelvra/line_segment2d.h"
 #include "kelvra/polygon2d.h"
@@ -295,6 +298,20 @@ void polygon_make_digitised(benchmark::State& state) {
   kelvra::bench::time_make<Polygon2D>(state, ring);
 }
 
+void polygon_hull(benchmark::State& state, const Set& set) {
+  kelvra::bench::time_convex_hull(state, polygon(set, static_cast<int>(state.range(0))));
+}
+
+// The zigzag square at 6 decimals, whose teeth Make keeps.
+void polygon_hull_zigzag(benchmark::State& state) {
+  const int saved = kelvra::DECIMAL_PRECISION;
+  kelvra::DECIMAL_PRECISION = 6;
+  kelvra::bench::time_convex_hull(state, Polygon2D::Make(kelvra::bench::zigzag_square<Point2D>(
+                                             static_cast<int>(state.range(0)),
+                                             [](double x, double y) { return Point2D(x, y); })));
+  kelvra::DECIMAL_PRECISION = saved;
+}
+
 void polyline_make(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   std::mt19937_64 rng(static_cast<unsigned>(n) + 29);
@@ -325,6 +342,9 @@ int main(int argc, char** argv) {
       benchmark::RegisterBenchmark(name("ContainsFar", set).c_str(), contains, set, true)
           ->Arg(n)
           ->Unit(benchmark::kMicrosecond);
+      benchmark::RegisterBenchmark(name("ConvexHull", set).c_str(), polygon_hull, set)
+          ->Arg(n)
+          ->Unit(benchmark::kMicrosecond);
     }
     for (const int n : kSizes) {
       benchmark::RegisterBenchmark(name("IsSimple", set).c_str(), is_simple, set)
@@ -346,6 +366,9 @@ int main(int argc, char** argv) {
   }
   benchmark::RegisterBenchmark("Polygon2D_MakeDigitised", polygon_make_digitised)
       ->Arg(10'000)
+      ->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("Polygon2D_ConvexHullZigzag", polygon_hull_zigzag)
+      ->Arg(4'000)
       ->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("Polyline2D_DistanceTo", distance_to)
       ->Arg(1'000)

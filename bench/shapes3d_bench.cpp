@@ -15,7 +15,9 @@
 // one Make per call. Polygon3D::Make also on a square of side 10 in the
 // tilted plane whose edges are digitised with 2,500 points each, rounded to 3
 // decimals, on the star run clockwise (refused), and on thin roof faces in
-// both orders.
+// both orders; Polygon3D::ConvexHull on the stars (64, 1,000 and 100,000
+// vertices) and on the zigzag square of bench_support.h in the tilted plane
+// at 6 decimals.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -254,6 +256,22 @@ void BM_Polygon3DMakeRoofStrips(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Polygon3DMakeRoofStrips)->Unit(benchmark::kMicrosecond);
+// ConvexHull of the star, and of the zigzag square of bench_support.h in the
+// tilted plane at 6 decimals.
+void BM_Polygon3DConvexHull(benchmark::State& state) {
+  kelvra::bench::time_convex_hull(state, Star(static_cast<std::size_t>(state.range(0))));
+}
+BENCHMARK(BM_Polygon3DConvexHull)->Arg(64)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+void BM_Polygon3DConvexHullZigzag(benchmark::State& state) {
+  const int saved = kelvra::DECIMAL_PRECISION;
+  kelvra::DECIMAL_PRECISION = 6;
+  kelvra::bench::time_convex_hull(state, Polygon3D::Make(kelvra::bench::zigzag_square<Point3D>(
+                                             static_cast<int>(state.range(0)),
+                                             [](double x, double y) { return Tilted(x, y); })));
+  kelvra::DECIMAL_PRECISION = saved;
+}
+BENCHMARK(BM_Polygon3DConvexHullZigzag)->Arg(4000)->Unit(benchmark::kMicrosecond);
 
 // Segments of lengths 0.01 to 100 in random directions, each with a point on
 // it, beyond an end or beside it.

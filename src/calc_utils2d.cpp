@@ -13,6 +13,7 @@
 #include "kelvra/constants.h"
 #include "kelvra/polygon2d.h"
 #include "kelvra/utils.h"
+#include "line_tolerance.h"
 #include "log_sites.h"
 #include "sweep_search.h"
 #include "wide_range.h"
@@ -286,56 +287,240 @@ ChainWalk walk_chain(const std::vector<HullVertex2D>& sorted, Keeps& keeps) {
   return {std::move(hull), lower};
 }
 
-// Flags, by position in `sorted`, the corners of the exact hull at which
-// `turn` passes with their two neighbours on that hull: the corners that no
-// tolerance may drop.
+// The first answer on whether the last vertex of a chain stays: the turn
+// test passes (kKeep), the three vertices turn right clearly (kDrop), or
+// off_turn is to tell (kUnsure).
+enum class Verdict { kKeep, kDrop, kUnsure };
+
+// The exact hull of the sorted vertices (strict left turns of the rounded
+// coordinates) and, by position in `sorted`, its firm corners: those at which
+// `turn` passes with their two neighbours on that hull, which no tolerance
+// may drop.
+struct ExactHull {
+  ChainWalk walk;
+  std::vector<bool> firm;
+};
+
 template <class Turn>
-std::vector<bool> firm_corners(const std::vector<HullVertex2D>& sorted, Turn& turn) {
+ExactHull exact_hull(const std::vector<HullVertex2D>& sorted, Turn& turn) {
   const auto left = [](const HullVertex2D& a, const HullVertex2D& b, const HullVertex2D& c) {
     return turn_sign(a, b, c) > 0;
   };
-  const std::vector<const HullVertex2D*> hull = walk_chain(sorted, left).hull;
-  std::vector<bool> firm(sorted.size(), false);
+  ExactHull exact{walk_chain(sorted, left), std::vector<bool>(sorted.size(), false)};
+  const std::vector<const HullVertex2D*>& hull = exact.walk.hull;
   const std::size_t h = hull.size();
   for (std::size_t k = 0; h >= 3 && k < h; ++k) {
     const HullVertex2D& corner = *hull[k];
-    firm[&corner - sorted.data()] = turn(*hull[(k + h - 1) % h], corner, *hull[(k + 1) % h]);
+    exact.firm[&corner - sorted.data()] = turn(*hull[(k + h - 1) % h], corner, *hull[(k + 1) % h]);
   }
-  return firm;
+  return exact;
 }
 
-// Whether p lies inside the polygon of the walk or on its boundary, told by
-// the edge of each chain that spans p's u; false where in doubt. Such a point
-// is no corner of the exact hull, or a copy of a vertex of the walk.
-class HeldTest {
+// ---- Distances in the points' plane ----
+
+// x . y of two steps of the hull's plane, as the points' plane measures them.
+double metric_dot(const HullMetric& m, double xu, double xv, double yu, double yv) {
+  const double xw = m.a * xu + m.b * xv;
+  const double yw = m.a * yu + m.b * yv;
+  return xu * yu + xv * yv + xw * yw;
+}
+
+// Whether p lies within eps of the segment from a to c; false where the
+// products leave the range of double, so that what cannot be measured is
+// kept.
+bool near_segment(const HullVertex2D& a, const HullVertex2D& c, const HullVertex2D& p,
+                  const HullMetric& m, double eps) {
+  const double du = c.u - a.u, dv = c.v - a.v;
+  const double pu = p.u - a.u, pv = p.v - a.v;
+  const double length_sq = metric_dot(m, du, dv, du, dv);
+  const double along = metric_dot(m, du, dv, pu, pv);
+  if (!std::isfinite(length_sq) || !std::isfinite(along)) return false;
+  const double eps_sq = eps * eps;
+  if (along <= 0.0) return metric_dot(m, pu, pv, pu, pv) <= eps_sq;
+  if (along >= length_sq) {
+    const double qu = p.u - c.u, qv = p.v - c.v;
+    return metric_dot(m, qu, qv, qu, qv) <= eps_sq;
+  }
+  const double cross = (du * pv - dv * pu) * m.scale;
+  return cross * cross <= eps_sq * length_sq;
+}
+
+// A convex polygon of hull vertices as its two chains from its smallest
+// vertex in (u, v) order to its largest: the lower chain by rising u, the
+// upper chain back by falling u.
+class HullPolygon {
  public:
-  explicit HeldTest(const ChainWalk& walk)
+  HullPolygon(std::vector<const HullVertex2D*> lower, std::vector<const HullVertex2D*> upper)
+      : lower_(std::move(lower)), upper_(std::move(upper)) {}
+
+  explicit HullPolygon(const ChainWalk& walk)
       : lower_(walk.hull.begin(), walk.hull.begin() + walk.lower),
         upper_(walk.hull.begin() + walk.lower - 1, walk.hull.end()) {
     upper_.push_back(walk.hull.front());
   }
 
-  bool operator()(const HullVertex2D& p) const {
-    // The lower chain runs by rising u, the upper chain by falling u.
+  // Whether p lies inside the polygon, told by the edge of each chain that
+  // spans p's u; false where in doubt, also where the rounding cannot tell
+  // p from that edge. Such a point is no corner of the exact hull, or a copy
+  // of a vertex of the polygon.
+  bool Holds(const HullVertex2D& p) const {
     const auto right = std::partition_point(lower_.begin(), lower_.end(),
                                             [&](const HullVertex2D* q) { return q->u <= p.u; });
-    if (right == lower_.begin() || right == lower_.end()) return false;
-    if (turn_sign(**(right - 1), **right, p) < 0) return false;
     const auto left = std::partition_point(upper_.begin(), upper_.end(),
                                            [&](const HullVertex2D* q) { return q->u > p.u; });
-    if (left == upper_.begin() || left == upper_.end()) return false;
-    return turn_sign(**(left - 1), **left, p) >= 0;
+    return HeldBetween(static_cast<std::size_t>(right - lower_.begin()),
+                       static_cast<std::size_t>(left - upper_.begin()), p);
+  }
+
+  // The positions of `sorted` marked in `marked` whose points Holds may not
+  // hold, in one pass along each chain rather than a search for each.
+  std::vector<std::size_t> NotHeld(const std::vector<HullVertex2D>& sorted,
+                                   const std::vector<char>& marked) const {
+    std::vector<std::size_t> out;
+    std::size_t right = 0, left = upper_.size();
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+      if (!marked[i]) continue;
+      const HullVertex2D& p = sorted[i];
+      while (right < lower_.size() && lower_[right]->u <= p.u) ++right;
+      while (left > 0 && !(upper_[left - 1]->u > p.u)) --left;
+      if (!HeldBetween(right, left, p)) out.push_back(i);
+    }
+    return out;
+  }
+
+  // Whether p lies within eps of the polygon or inside it, as a distance in
+  // the points' plane: held, or near one of the edges whose u comes within
+  // the tolerance of p's (no step in the points' plane is shorter than its
+  // step in u). False where in doubt.
+  bool Near(const HullVertex2D& p, const HullMetric& m, double eps) const {
+    return Holds(p) || near_chain(lower_, true, p, m, eps) || near_chain(upper_, false, p, m, eps);
   }
 
  private:
+  // The edges tried on each chain, beyond which a point counts as not near.
+  static constexpr std::size_t kEdgesTried = 16;
+
+  // Holds with the first lower vertex beyond p's u and the first upper
+  // vertex not beyond it.
+  bool HeldBetween(std::size_t right, std::size_t left, const HullVertex2D& p) const {
+    if (right == 0 || right == lower_.size()) return false;
+    if (filtered_turn_sign(*lower_[right - 1], *lower_[right], p) <= 0) return false;
+    if (left == 0 || left == upper_.size()) return false;
+    return filtered_turn_sign(*upper_[left - 1], *upper_[left], p) > 0;
+  }
+
+  static bool near_chain(const std::vector<const HullVertex2D*>& chain, bool rising,
+                         const HullVertex2D& p, const HullMetric& m, double eps) {
+    const double reach = 2 * eps;  // a margin over eps for the rounding of p.u +- eps
+    const auto before = [&](const HullVertex2D* q) {
+      return rising ? q->u < p.u - reach : q->u > p.u + reach;
+    };
+    const auto past = [&](const HullVertex2D* q) {
+      return rising ? q->u > p.u + reach : q->u < p.u - reach;
+    };
+    std::size_t i = static_cast<std::size_t>(
+        std::partition_point(chain.begin(), chain.end(), before) - chain.begin());
+    if (i > 0) --i;
+    for (std::size_t tried = 0; i + 1 < chain.size() && tried < kEdgesTried; ++i, ++tried) {
+      if (near_segment(*chain[i], *chain[i + 1], p, m, eps)) return true;
+      if (past(chain[i + 1])) break;
+    }
+    return false;
+  }
+
   std::vector<const HullVertex2D*> lower_;
   std::vector<const HullVertex2D*> upper_;
 };
 
-// The first answer on whether the last vertex of a chain stays: the turn
-// test passes (kKeep), the three vertices turn right clearly (kDrop), or
-// off_turn is to tell (kUnsure).
-enum class Verdict { kKeep, kDrop, kUnsure };
+// Whether every vertex of `ring` strictly between positions i and j lies
+// within eps of the segment from ring[i] to ring[j]. The ring is strictly
+// convex: those vertices lie on the chord's outer side, their distance from
+// it rises to the vertex where the edges turn from running away from the
+// chord to running back and falls after it, and where the first and the
+// last of their edges run forward along the chord, all between do and every
+// foot falls within the segment. `farthest` is that vertex for the last
+// chord from i asked about, or less: the walk asks about chords from i with
+// ends that only grow, which turn the chord one way, and the farthest vertex
+// only moves on; found by galloping from there, it costs little each time.
+bool sleeve_holds(const std::vector<const HullVertex2D*>& ring, std::size_t i, std::size_t j,
+                  std::size_t& farthest, const HullMetric& m, double eps) {
+  const HullVertex2D& a = *ring[i];
+  const HullVertex2D& c = *ring[j];
+  const double du = c.u - a.u, dv = c.v - a.v;
+  const auto forward = [&](const HullVertex2D& from, const HullVertex2D& to) {
+    return metric_dot(m, du, dv, to.u - from.u, to.v - from.v) >= 0.0;
+  };
+  if (!forward(a, *ring[i + 1]) || !forward(*ring[j - 1], c)) return false;
+  const auto rises = [&](std::size_t t) {  // the edge from t runs away from the chord
+    const HullVertex2D& p = *ring[t];
+    const HullVertex2D& q = *ring[t + 1];
+    return du * (q.v - p.v) - dv * (q.u - p.u) < 0.0;
+  };
+  // The first t from `farthest` on at which the edge from t no longer rises,
+  // or j - 1 (the edge into c runs back): every edge before `low` rises,
+  // and the edge from `high` does not, or high is j - 1.
+  std::size_t low = std::max(farthest, i + 1), high = low, step = 1;
+  while (high < j - 1 && rises(high)) {
+    low = high + 1;
+    high = std::min(high + step, j - 1);
+    step *= 2;
+  }
+  while (low < high) {
+    const std::size_t middle = low + (high - low) / 2;
+    if (rises(middle)) {
+      low = middle + 1;
+    } else {
+      high = middle;
+    }
+  }
+  farthest = low;
+  const HullVertex2D& far = *ring[low];
+  const double cross = (du * (far.v - a.v) - dv * (far.u - a.u)) * m.scale;
+  const double length_sq = metric_dot(m, du, dv, du, dv);
+  if (!std::isfinite(cross * cross) || !std::isfinite(length_sq)) return false;
+  return cross * cross <= eps * eps * length_sq;
+}
+
+// The exact hull thinned as the chain thins the points, over its vertices in
+// hull order, where the chain's result left some vertex farther than eps
+// outside: its last vertex b (a before it) goes before c comes only where b
+// is no firm corner, the cross product of a, b, c is within eps, and every
+// vertex of the exact hull from a to c, b among them, lies within eps of the
+// segment from a to c (so b within eps of their line, between them: the
+// turn test fails). The chords only grow, and every vertex that goes lies
+// within eps of the final edge across it; with them every point, which lies
+// in the exact hull.
+ChainWalk bounded_walk(const ExactHull& exact, const std::vector<HullVertex2D>& sorted,
+                       const HullMetric& m, double eps) {
+  std::vector<const HullVertex2D*> ring = exact.walk.hull;
+  const std::size_t h = ring.size();
+  if (h < 3) return exact.walk;
+  ring.push_back(ring.front());
+  std::vector<std::size_t> farthest(h + 1, 0);  // by the chord's first vertex
+  const auto drops = [&](std::size_t i, std::size_t k, std::size_t j) {
+    const HullVertex2D& a = *ring[i];
+    const HullVertex2D& b = *ring[k];
+    const HullVertex2D& c = *ring[j];
+    if (exact.firm[&b - sorted.data()]) return false;
+    const TurnEdges e = edges_of_turn(a, b, c, 1.0);
+    return compare(e.bu * e.cv - e.bv * e.cu, 0.0, eps) != 1 &&
+           sleeve_holds(ring, i, j, farthest[i], m, eps);
+  };
+  std::vector<std::size_t> kept;
+  kept.reserve(h + 1);
+  const auto add = [&](std::size_t j, std::size_t fixed) {
+    while (kept.size() > fixed && drops(kept[kept.size() - 2], kept.back(), j)) kept.pop_back();
+    kept.push_back(j);
+  };
+  for (std::size_t j = 0; j < exact.walk.lower; ++j) add(j, 1);
+  const std::size_t lower = kept.size();
+  for (std::size_t j = exact.walk.lower; j <= h; ++j) add(j, lower);
+  kept.pop_back();  // the first vertex again
+  ChainWalk walk{{}, lower};
+  walk.hull.reserve(kept.size());
+  for (const std::size_t k : kept) walk.hull.push_back(ring[k]);
+  return walk;
+}
 
 // Where b lies when the turn test from a over b to c failed: a, b, c turn
 // right (kRight) or do not turn left exactly (kStraight); b lies between a
@@ -381,8 +566,17 @@ bool marked_alike(const std::vector<HullVertex2D>& sorted, const std::vector<boo
 // not hold, and that point is a firm corner, is the chain walked again,
 // keeping them. The chain reads the sorted copy of the coordinates in order
 // instead of jumping through the caller's list.
+//
+// With a `bound`, no point may end farther than the tolerance outside the
+// result, as a distance in the points' plane. Each drop is within the
+// tolerance of the line that replaces it, but the chords that replace
+// those lines move on. Only a corner of the exact hull can end farther out
+// than any point, and such a corner goes only as a point that turns left
+// exactly; where one of those that the polygon does not hold lies farther
+// out, the exact hull is thinned under the bound instead (bounded_walk).
 template <class Judge>
-std::vector<std::size_t> monotone_chain(const std::vector<HullVertex2D>& unsorted, Judge&& judge) {
+std::vector<std::size_t> monotone_chain(const std::vector<HullVertex2D>& unsorted, Judge&& judge,
+                                        const HullMetric* bound) {
   const std::size_t n = unsorted.size();
   if (n <= 2) return {};
   const std::vector<HullVertex2D> vertices = sorted_by_u_then_v(unsorted);
@@ -390,36 +584,49 @@ std::vector<std::size_t> monotone_chain(const std::vector<HullVertex2D>& unsorte
   // The precision cannot change during the call, so the tolerance is read once.
   const double eps = DOUBLE_EPSILON;
   std::vector<bool> firm;            // empty until needed
-  std::vector<std::size_t> dropped;  // straight or between, by the first walk
+  std::vector<std::size_t> dropped;  // straight or between, by the last walk
   const auto keeps = [&](const HullVertex2D& a, const HullVertex2D& b, const HullVertex2D& c) {
     const Verdict verdict = judge(a, b, c);
     if (verdict != Verdict::kUnsure) return verdict == Verdict::kKeep;
     const OffTurn where = off_turn(a, b, c, eps);
     if (where == OffTurn::kRight) return false;
     if (where == OffTurn::kBeyond) return true;
-    // On the segment from a to c exactly: no corner of the exact hull.
-    if (where == OffTurn::kBetween && turn_sign(a, b, c) <= 0) return false;
-    if (firm.empty()) {
-      dropped.push_back(position(b));
-      return false;
-    }
-    // A kBetween point here turns left exactly; a kStraight one does not and goes.
-    return where == OffTurn::kBetween && firm[position(b)];
+    // A firm corner turns left exactly; a kStraight point does not and goes.
+    if (!firm.empty() && where == OffTurn::kBetween && firm[position(b)]) return true;
+    dropped.push_back(position(b));
+    return false;
+  };
+  // The points dropped by the walk that its polygon may not hold.
+  const auto loose_after = [&](const ChainWalk& walk) {
+    std::vector<char> marked(n, 0);
+    for (const std::size_t i : dropped) marked[i] = 1;
+    return HullPolygon(walk).NotHeld(vertices, marked);
   };
 
   ChainWalk walk = walk_chain(vertices, keeps);
   if (!dropped.empty()) {
-    const HeldTest holds(walk);
-    const auto held = [&](std::size_t i) { return holds(vertices[i]); };
-    if (!std::all_of(dropped.begin(), dropped.end(), held)) {
+    std::vector<std::size_t> loose = loose_after(walk);
+    if (!loose.empty()) {
       const auto turn = [&](const HullVertex2D& a, const HullVertex2D& b, const HullVertex2D& c) {
         return judge(a, b, c) == Verdict::kKeep;
       };
-      firm = firm_corners(vertices, turn);
+      const ExactHull exact = exact_hull(vertices, turn);
+      firm = exact.firm;
       std::vector<bool> kept(n, false);
       for (const HullVertex2D* p : walk.hull) kept[position(*p)] = true;
       const auto lost = [&](std::size_t i) { return firm[i] && !marked_alike(vertices, kept, i); };
-      if (std::any_of(dropped.begin(), dropped.end(), lost)) walk = walk_chain(vertices, keeps);
+      if (std::any_of(dropped.begin(), dropped.end(), lost)) {
+        dropped.clear();
+        walk = walk_chain(vertices, keeps);
+        loose = loose_after(walk);
+      }
+      if (bound != nullptr) {
+        const HullPolygon polygon(walk);
+        const auto near = [&](std::size_t i) { return polygon.Near(vertices[i], *bound, eps); };
+        if (!std::all_of(loose.begin(), loose.end(), near)) {
+          walk = bounded_walk(exact, vertices, *bound, eps);
+        }
+      }
     }
   }
 
@@ -427,6 +634,32 @@ std::vector<std::size_t> monotone_chain(const std::vector<HullVertex2D>& unsorte
   result.reserve(walk.hull.size());
   for (const HullVertex2D* p : walk.hull) result.push_back(p->index);
   return result;
+}
+
+// Whether b, whose turn from a to c is within the tolerance as the cross
+// product d (of the edges `e`; `sign` its sign where the rounding tells it,
+// else 0), lies farther than the tolerance from the line through a and c as
+// a distance in the points' plane, and turns left exactly: a corner then,
+// not a point on that line. Only a line shorter than 1 in the points' plane
+// can hold such a point where the plane is the hull's own. Out of line, as
+// the rare branch.
+[[gnu::noinline]] bool beside_line(const HullVertex2D& a, const HullVertex2D& b,
+                                   const HullVertex2D& c, const TurnEdges& e, double d, int sign,
+                                   const HullMetric& m, double eps) {
+  if (!(d > 0.0)) return false;
+  const double base_sq = metric_dot(m, e.cu, e.cv, e.cu, e.cv);
+  if (line_tolerance::on_line_seen(d, m.scale, base_sq, eps)) return false;
+  return sign > 0 || exact_turn_sign(a, b, c) > 0;
+}
+
+// The vertices of points in the plane, their indices those in the list.
+std::vector<HullVertex2D> plane_vertices(const std::vector<Point2D>& points) {
+  std::vector<HullVertex2D> vertices;
+  vertices.reserve(points.size());
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    vertices.push_back({points[i].x(), points[i].y(), i});
+  }
+  return vertices;
 }
 
 }  // namespace
@@ -446,19 +679,22 @@ std::vector<std::size_t> convex_hull_generic_impl_2D(
                                 const HullVertex2D& c) {
     return turn(a.index, b.index, c.index) ? Verdict::kKeep : Verdict::kUnsure;
   };
-  return monotone_chain(vertices, by_index);
+  return monotone_chain(vertices, by_index, nullptr);
 }
 
-std::vector<std::size_t> convex_hull_of_vertices(const std::vector<HullVertex2D>& vertices) {
+std::vector<std::size_t> convex_hull_of_vertices(const std::vector<HullVertex2D>& vertices,
+                                                 const HullMetric& metric) {
   const double eps = DOUBLE_EPSILON;
-  const auto left_turn = [eps](const HullVertex2D& a, const HullVertex2D& b,
-                               const HullVertex2D& c) {
+  const auto left_turn = [eps, &metric](const HullVertex2D& a, const HullVertex2D& b,
+                                        const HullVertex2D& c) {
     const TurnEdges e = edges_of_turn(a, b, c, 1.0);
     const double t1 = e.bu * e.cv, t2 = e.bv * e.cu;
     const double d = t1 - t2;
     if (std::isfinite(d)) {
       if (compare(d, 0.0, eps) == 1) return Verdict::kKeep;
-      return sign_beyond_rounding(t1, t2) < 0 ? Verdict::kDrop : Verdict::kUnsure;
+      const int sign = sign_beyond_rounding(t1, t2);
+      if (sign < 0) return Verdict::kDrop;
+      return beside_line(a, b, c, e, d, sign, metric, eps) ? Verdict::kKeep : Verdict::kUnsure;
     }
     // Past the range of double (coordinates near 1e154 and beyond) the cross
     // product is far above any finite tolerance and only its sign counts; a
@@ -467,17 +703,36 @@ std::vector<std::size_t> convex_hull_of_vertices(const std::vector<HullVertex2D>
     if (!std::isinf(eps) && cross_of_turn(a, b, c, 0x1p-600) > 0.0) return Verdict::kKeep;
     return Verdict::kUnsure;
   };
-  return monotone_chain(vertices, left_turn);
+  return monotone_chain(vertices, left_turn, &metric);
+}
+
+bool hull_holds_all(const std::vector<HullVertex2D>& points, const std::vector<HullVertex2D>& hull,
+                    const HullMetric& metric) {
+  if (hull.empty()) return points.empty();
+  const std::size_t h = hull.size();
+  const auto at = [&](std::size_t k) { return &hull[k % h]; };
+  std::size_t first = 0, last = 0;
+  for (std::size_t k = 1; k < h; ++k) {
+    if (less_by_u_then_v(hull[k], hull[first])) first = k;
+    if (less_by_u_then_v(hull[last], hull[k])) last = k;
+  }
+  if (last < first) last += h;
+  std::vector<const HullVertex2D*> lower, upper;
+  for (std::size_t k = first; k <= last; ++k) lower.push_back(at(k));
+  for (std::size_t k = last; k <= first + h; ++k) upper.push_back(at(k));
+  const HullPolygon polygon(std::move(lower), std::move(upper));
+  const double eps = DOUBLE_EPSILON;
+  return std::all_of(points.begin(), points.end(),
+                     [&](const HullVertex2D& p) { return polygon.Near(p, metric, eps); });
+}
+
+bool hull_holds_all(const std::vector<Point2D>& points, const std::vector<Point2D>& hull) {
+  return hull_holds_all(plane_vertices(points), plane_vertices(hull), HullMetric{});
 }
 
 std::vector<std::size_t> convex_hull_indices(const std::vector<Point2D>& points) {
   if (points.size() <= 2) return {};
-  std::vector<HullVertex2D> vertices;
-  vertices.reserve(points.size());
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    vertices.push_back({points[i].x(), points[i].y(), i});
-  }
-  return convex_hull_of_vertices(vertices);
+  return convex_hull_of_vertices(plane_vertices(points));
 }
 
 std::vector<std::size_t> hull_of_accepted_ring(const std::vector<Point2D>& ring) {

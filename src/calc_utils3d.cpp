@@ -1,9 +1,11 @@
 #include "kelvra/calc_utils3d.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <utility>
 
 #include "hull_twins.h"
 #include "kelvra/constants.h"
@@ -11,6 +13,7 @@
 #include "kelvra/utils.h"
 #include "line_approach.h"
 #include "log_sites.h"
+#include "plane_fit.h"
 #include "wide_range.h"
 #include "world_plane_coords.h"
 
@@ -161,7 +164,30 @@ Lie how_they_lie(const std::vector<Point3D>& q, int k) {
   return Lie::kCoplanar;
 }
 
-// The dominant axis of the plane of the first three points left by
+// Whether every point lies within the tolerance, as a distance, of the line
+// from the first through the one farthest from it; true where a difference
+// is not finite, as nothing then tells the points from a line.
+bool lie_along_one_line(const std::vector<Point3D>& points) {
+  const double eps = DOUBLE_EPSILON;
+  const Point3D& a = points.front();
+  Vector3D along(0.0, 0.0, 0.0);
+  double farthest = 0.0;
+  for (const Point3D& p : points) {
+    const Vector3D w = p - a;
+    const double d = w.Dot(w);
+    if (!std::isfinite(d)) return true;
+    if (d > farthest) {
+      farthest = d;
+      along = w;
+    }
+  }
+  return std::all_of(points.begin(), points.end(), [&](const Point3D& p) {
+    const Vector3D across = along.Cross(p - a);
+    return across.Dot(across) <= eps * eps * farthest;
+  });
+}
+
+// The unit normal of the plane of the first three points left by
 // remove_collinear, after checking that the local normal of every further
 // consecutive triple (the last one wrapping round to the first point) is
 // parallel to their normal. The tolerance is on the components of a cross
@@ -169,21 +195,68 @@ Lie how_they_lie(const std::vector<Point3D>& q, int k) {
 // the coordinates' scale. Where those products overflow (tilted planes from
 // coordinates near 1e77, any plane from 1.3e154), the test runs again on the
 // points scaled by the power of two that brings the largest coordinate near
-// 1. The axis is taken from the unit normal, as closest_world_plane_to takes
-// it: from the unnormalised one, components that tie within the tolerance on
-// the unit normal may not tie, and the hull would run clockwise in the world
-// plane that the orientation tests see.
-Axis dominant_axis_of_coplanar(const std::vector<Point3D>& points) {
+// 1. The axis is to be taken from the unit normal, as closest_world_plane_to
+// takes it: from the unnormalised one, components that tie within the
+// tolerance on the unit normal may not tie, and the hull would run clockwise
+// in the world plane that the orientation tests see.
+//
+// Where the first three span a cross product within the tolerance, which
+// points a few tolerances apart do on any plane (a dense ring of a small
+// buffer at 6 decimals), or remove_collinear, whose test is that cross
+// product, leaves fewer than three of points that lie farther than the
+// tolerance from one line, the normal is that of the least-squares plane of
+// all points instead, and they must lie within are_coplanar's bound of it;
+// the normal cannot be had only where no plane fits them.
+Vector3D normal_of_coplanar(const std::vector<Point3D>& points) {
   const std::vector<Point3D> q = remove_collinear(points);
-  if (q.size() < 3) throw std::invalid_argument("less than 3 non collinear points");
-  Lie lie = how_they_lie(q, 0);
-  if (lie == Lie::kOverflow) lie = how_they_lie(q, wide_range::exponent_of_largest(q));
-  // Scaled, no product comes near the range of double.
-  if (lie == Lie::kNotCoplanar || lie == Lie::kOverflow) {
+  if (q.size() >= 3) {
+    Lie lie = how_they_lie(q, 0);
+    if (lie == Lie::kOverflow) lie = how_they_lie(q, wide_range::exponent_of_largest(q));
+    // Scaled, no product comes near the range of double.
+    if (lie == Lie::kNotCoplanar || lie == Lie::kOverflow) {
+      throw std::invalid_argument("points are not co-planar");
+    }
+    if (lie == Lie::kCoplanar) return Plane(q[0], q[1] - q[0], q[2] - q[0]).normal();
+  } else if (lie_along_one_line(points)) {
+    throw std::invalid_argument("less than 3 non collinear points");
+  }
+  const std::optional<plane_fit::FittedPlane> fitted = plane_fit::fit(points);
+  if (!fitted) throw std::logic_error("failed to calculate points normal");
+  const auto in_plane = [&](const Point3D& p) { return plane_fit::holds(*fitted, p); };
+  if (!std::all_of(points.begin(), points.end(), in_plane)) {
     throw std::invalid_argument("points are not co-planar");
   }
-  if (lie == Lie::kNoNormal) throw std::logic_error("failed to calculate points normal");
-  return flattening_axis(Plane(q[0], q[1] - q[0], q[2] - q[0]).normal());
+  return fitted->normal;
+}
+
+// The world plane's metric against the plane of the normal n (see
+// HullMetric): in that plane a step (du, dv) of the kept coordinates has
+// dw = -(nu du + nv dv) / nw along the dropped axis. A normal without a
+// finite ratio to its dropped component (the zero normal) leaves the world
+// plane's own.
+HullMetric metric_of(const Vector3D& n, Axis dropped) {
+  const auto [nu, nv] = world_plane_coords(Point3D(n.x(), n.y(), n.z()), dropped);
+  const double nw = dropped == Axis::X ? n.x() : dropped == Axis::Y ? n.y() : n.z();
+  const double a = nu / nw, b = nv / nw;
+  const double scale = std::sqrt(1.0 + a * a + b * b);
+  if (!std::isfinite(scale)) return {};
+  return {a, b, scale};
+}
+
+// The 3D hull's view of points: their coordinates in the world plane that
+// the flattening axis of `seen` leaves, and that plane's metric against the
+// plane of `plane_normal`.
+std::pair<std::vector<HullVertex2D>, HullMetric> hull_view(const std::vector<Point3D>& points,
+                                                           const Vector3D& seen,
+                                                           const Vector3D& plane_normal) {
+  const Axis dropped = flattening_axis(seen);
+  std::vector<HullVertex2D> vertices;
+  vertices.reserve(points.size());
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const auto [u, v] = world_plane_coords(points[i], dropped);
+    vertices.push_back({u, v, i});
+  }
+  return {std::move(vertices), metric_of(plane_normal, dropped)};
 }
 
 }  // namespace
@@ -200,8 +273,16 @@ std::pair<double, double> world_plane_coords(const Point3D& p, Axis dropped) {
   throw std::logic_error("unexpected dominant axis");
 }
 
-std::vector<std::size_t> convex_hull_indices(const std::vector<Point3D>& points,
-                                             std::optional<Vector3D> normal) {
+bool hull_holds_all(const std::vector<Point3D>& points, const std::vector<Point3D>& hull,
+                    const Vector3D& seen, const Vector3D& plane_normal) {
+  const auto [vertices, metric] = hull_view(points, seen, plane_normal);
+  return hull_holds_all(vertices, hull_view(hull, seen, plane_normal).first, metric);
+}
+
+namespace {
+
+// convex_hull_indices' checks of the points and of a given normal.
+void check_hull_input(const std::vector<Point3D>& points, const std::optional<Vector3D>& normal) {
   const std::size_t m = points.size();
   if (m < 3) throw std::invalid_argument("less than 3 points");
   // Before the normal is derived: NaN would otherwise surface as a misleading
@@ -212,14 +293,24 @@ std::vector<std::size_t> convex_hull_indices(const std::vector<Point3D>& points,
   if (normal && !wide_range::finite(*normal)) {
     throw std::invalid_argument("non-finite normal");
   }
-  const Axis dropped = normal ? flattening_axis(*normal) : dominant_axis_of_coplanar(points);
-  std::vector<HullVertex2D> vertices;
-  vertices.reserve(m);
-  for (std::size_t i = 0; i < m; ++i) {
-    const auto [u, v] = world_plane_coords(points[i], dropped);
-    vertices.push_back({u, v, i});
-  }
-  return convex_hull_of_vertices(vertices);
+}
+
+}  // namespace
+
+std::vector<std::size_t> convex_hull_indices_seen(const std::vector<Point3D>& points,
+                                                  const Vector3D& seen,
+                                                  const Vector3D& plane_normal) {
+  check_hull_input(points, seen);
+  const auto [vertices, metric] = hull_view(points, seen, plane_normal);
+  return convex_hull_of_vertices(vertices, metric);
+}
+
+std::vector<std::size_t> convex_hull_indices(const std::vector<Point3D>& points,
+                                             std::optional<Vector3D> normal) {
+  check_hull_input(points, normal);
+  const Vector3D n = normal ? *normal : normal_of_coplanar(points);
+  const auto [vertices, metric] = hull_view(points, n, n);
+  return convex_hull_of_vertices(vertices, metric);
 }
 
 // ---- end of 3D convex hull -----------------------------------------------------

@@ -27,4 +27,15 @@ inline std::int8_t side(double cross, double base_sq, double eps) {
   return cross < 0.0 ? -1 : 1;
 }
 
+// on_line for a line seen in a projection (a plane seen from a world axis)
+// that shrinks the plane's cross products by 1 / `scale`: `cross` is the
+// projection's and the tolerance bounds it as it is, while the point's
+// distance from the line is |cross| * scale / |d|, with `base_sq` = d . d
+// measured in the plane itself. At scale 1 it answers as on_line.
+inline bool on_line_seen(double cross, double scale, double base_sq, double eps) {
+  if (!(eps >= std::fabs(cross))) return false;
+  const double in_plane = cross * scale;
+  return in_plane * in_plane <= eps * eps * base_sq;
+}
+
 }  // namespace kelvra::line_tolerance

@@ -435,15 +435,28 @@ bool Polygon2D::Contains(const Point2D& p) const {
 // area, of a ring near a line); that polygon still has a hull, of its own
 // vertices and of positive area. Other polygons meet Make's errors.
 Polygon2D Polygon2D::ConvexHull() {
+  // The ring as it is, measured as Make measures the rings it keeps.
+  const auto as_it_is = [](std::vector<Point2D>&& ring) -> Polygon2D {
+    const double area = kept_area(ring);
+    const double perimeter = shape_twins::ring_perimeter(ring);
+    return {std::move(ring), perimeter, {}, area};
+  };
   return shape_twins::hull_of(
       measured_.Here() != nullptr,
-      [&] { return Make(points_at(outer_, convex_hull_indices(outer_))); },
+      [&] {
+        return hull_polygon(
+            points_at(outer_, convex_hull_indices(outer_)),
+            [](const std::vector<Point2D>& ring) { return Make(ring); },
+            [](const Polygon2D& made) -> const std::vector<Point2D>& { return made.outer_; },
+            [&](const std::vector<Point2D>& kept) { return hull_holds_all(outer_, kept); },
+            [&](std::vector<Point2D>&& ring, const Polygon2D&) {
+              return as_it_is(std::move(ring));
+            });
+      },
       [&]() -> Polygon2D {
         std::vector<Point2D> ring = points_at(outer_, hull_of_accepted_ring(outer_));
         if (ring.size() < 3) throw;
-        const double area = kept_area(ring);
-        const double perimeter = shape_twins::ring_perimeter(ring);
-        return {std::move(ring), perimeter, {}, area};
+        return as_it_is(std::move(ring));
       });
 }
 

@@ -679,6 +679,15 @@ bool Polygon3D::Contains(const Point3D& p) const {
 // is taken in its own plane instead, which holds every vertex and faces the
 // side from which the ring runs counter-clockwise, and keeps that plane.
 Polygon3D Polygon3D::ConvexHull() {
+  // The ring as it is in `plane`, measured as Make measures the rings it keeps.
+  const auto as_it_is = [](Ring&& ring, const Plane& plane) -> Polygon3D {
+    const std::optional<double> area = unless_refused([&] {
+      return area_of_rings(plane, wide_range::twice_vector_area_wide_as_reduced(ring), {},
+                           wide_range::twice_vector_area_wide_as_reduced);
+    });
+    const double perimeter = shape_twins::ring_perimeter(ring);
+    return {std::move(ring), plane, area, perimeter, {}};
+  };
   const auto by_make = [&] {
     std::optional<std::optional<Axis>> seen;
     if (outer_.size() >= 3) {
@@ -689,7 +698,14 @@ Polygon3D Polygon3D::ConvexHull() {
     }
     const Vector3D normal =
         seen && *seen ? plane_fit::world_plane_across(**seen).normal() : plane_.normal();
-    return Make(points_at(outer_, convex_hull_indices(outer_, normal)));
+    // Seen from that world plane, but measured in the polygon's own.
+    const Vector3D own = plane_.normal();
+    return hull_polygon(
+        points_at(outer_, convex_hull_indices_seen(outer_, normal, own)),
+        [](const Ring& ring) { return Make(ring); },
+        [](const Polygon3D& made) -> const Ring& { return made.outer_; },
+        [&](const Ring& kept) { return hull_holds_all(outer_, kept, normal, own); },
+        [&](Ring&& ring, const Polygon3D& made) { return as_it_is(std::move(ring), made.plane_); });
   };
   return shape_twins::hull_of(measured_.Here() != nullptr, by_make, [&]() -> Polygon3D {
     std::vector<Point2D> flat;
@@ -697,12 +713,7 @@ Polygon3D Polygon3D::ConvexHull() {
     for (const Point3D& p : outer_) flat.push_back(plane_.ProjectInto(p));
     Ring ring = points_at(outer_, hull_of_accepted_ring(flat));
     if (ring.size() < 3) throw;
-    const std::optional<double> area = unless_refused([&] {
-      return area_of_rings(plane_, wide_range::twice_vector_area_wide_as_reduced(ring), {},
-                           wide_range::twice_vector_area_wide_as_reduced);
-    });
-    const double perimeter = shape_twins::ring_perimeter(ring);
-    return {std::move(ring), plane_, area, perimeter, {}};
+    return as_it_is(std::move(ring), plane_);
   });
 }
 

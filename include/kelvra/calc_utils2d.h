@@ -37,8 +37,14 @@ std::vector<std::size_t> convex_hull_generic_impl_2D(
     std::size_t n, std::function<double(std::size_t)> x, std::function<double(std::size_t)> y,
     std::function<bool(std::size_t, std::size_t, std::size_t)> turn);
 
-// Hull of 2D points as indices into `points`. Throws std::invalid_argument
-// for a point with a NaN or infinite coordinate (when there are 3 or more).
+// Hull of 2D points as indices into `points`, by the chain above with the
+// tolerant turn test: a point is on the line of its neighbours only where
+// their cross product is within the tolerance and it lies within the
+// tolerance of that line as a distance. No point lies farther than the
+// tolerance outside the result: where the chain's drops would together
+// leave one farther out, the result is the exact hull thinned only as far
+// as that allows. Throws std::invalid_argument for a point with a NaN or
+// infinite coordinate (when there are 3 or more).
 std::vector<std::size_t> convex_hull_indices(const std::vector<Point2D>& points);
 
 // ---- End of convex hull ----------------------------------------------------

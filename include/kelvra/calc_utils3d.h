@@ -36,19 +36,26 @@ std::optional<Point3D> intersection_line_to_line(const Point3D& L1_P0, const Poi
 
 // ---- 3D convex hull ------------------------------------------------------------
 
-// Hull of coplanar points as indices into `points`: the 2D monotone chain over
-// the world plane of the normal's dominant axis, counter-clockwise as seen
-// from that axis' positive end whatever the normal's sign. A given normal is
-// used as it is (no coplanarity check; the dropped coordinate is ignored);
-// without one it is derived from the points, which must then be coplanar, and
-// its axis is that of the unit normal, the one closest_world_plane_to takes.
+// Hull of coplanar points as indices into `points`: the 2D hull of
+// calc_utils2d.h over the world plane of the normal's dominant axis,
+// counter-clockwise as seen from that axis' positive end whatever the
+// normal's sign, its distances measured in the plane of the normal. A given
+// normal is used as it is (no coplanarity check; the dropped coordinate is
+// ignored); without one it is derived from the points, which must then be
+// coplanar, and its axis is that of the unit normal, the one
+// closest_world_plane_to takes: the plane of the first three points that
+// remove_collinear leaves, or where they span no normal beyond the tolerance,
+// or fewer are left of points that lie farther than the tolerance from one
+// line, the least-squares plane, within 2.5 tolerances of which every point
+// must lie.
 // At precision 0 and below, where the tolerance ties a unit normal's
 // components, the axis is the one that keeps the ring's area (plane.h).
 // Throws, in this order: std::invalid_argument "less than 3 points"; "non-finite
 // coordinate in point <i>" for any NaN or infinite coordinate and "non-finite
 // normal" for such a normal (their hull has no order); without a normal "less
-// than 3 non collinear points", "points are not co-planar" and
-// std::logic_error "failed to calculate points normal".
+// than 3 non collinear points" (remove_collinear leaves fewer than 3 of points
+// within the tolerance of one line), "points are not co-planar" and
+// std::logic_error "failed to calculate points normal" (no plane fits them).
 std::vector<std::size_t> convex_hull_indices(const std::vector<Point3D>& points,
                                              std::optional<Vector3D> normal = std::nullopt);
 

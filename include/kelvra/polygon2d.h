@@ -78,7 +78,9 @@ class Polygon2D {
   // within the tolerance outside may count as inside. Outside the box,
   // where IsOnBoundary throws, false.
   bool Contains(const Point2D& p) const;
-  // Make of the hull of the outer ring; the holes play no part.
+  // Make of the hull of the outer ring (the holes play no part), or the
+  // hull's ring as it is where Make's cleaning would leave a vertex of the
+  // polygon farther than the tolerance outside what it keeps.
   Polygon2D ConvexHull();
 
   // Ring sizes, then every vertex at the same index; the perimeter is not

@@ -103,7 +103,10 @@ class Polygon3D {
   // IsOnBoundary throws).
   bool Contains(const Point3D& p) const;
   // Make of the hull of the outer ring, taken in the world plane from whose
-  // axis Make saw the ring run counter-clockwise; the holes play no part.
+  // axis Make saw the ring run counter-clockwise and measured in the
+  // polygon's plane (the holes play no part), or the hull's ring as it is
+  // where Make's cleaning would leave a vertex of the polygon farther than
+  // the tolerance outside what it keeps.
   Polygon3D ConvexHull();
 
   // Ring sizes, then every vertex at the same index; neither the plane nor

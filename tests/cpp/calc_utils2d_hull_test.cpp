@@ -122,10 +122,12 @@ TEST(ConvexHull, CornersOutsideTheToleranceStay) {
        3,
        {{99.9999999, 100}, {100, 0}, {100.0000001, 50}, {100, 60}},
        {{99.9999999, 100}, {100, 0}, {100.0000001, 50}}},
-      {"a point between two others within the tolerance still goes",
+      // Its cross product with the base is within the tolerance (2e-4), but
+      // the tip lies 100 from the base's line.
+      {"the tip of a needle 2e-6 wide stays",
        3,
        {{0, 100}, {1e-6, 0}, {2e-6, 100}, {1e-6, 50}},
-       {{0, 100}, {2e-6, 100}}},
+       {{0, 100}, {1e-6, 0}, {2e-6, 100}}},
   };
   for (const auto& c : cases) {
     PrecisionGuard precision(c.precision);

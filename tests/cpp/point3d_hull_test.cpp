@@ -226,7 +226,6 @@ TEST(ConvexHullIndices3D, EveryWorldPlaneMatchesThe2DHull) {
 }
 
 TEST(ConvexHullIndices3D, Errors) {
-  const double s = 0.02828;  // normal (s^2, s^2, s^2): longer than eps, each part within it
   const struct {
     const char* name;
     Points points;
@@ -259,11 +258,6 @@ TEST(ConvexHullIndices3D, Errors) {
        std::nullopt,
        "invalid_argument",
        "points are not co-planar"},
-      {"normal within the tolerance of zero",
-       {{0, 0, 0}, {s, -s, 0}, {0, s, -s}},
-       std::nullopt,
-       "logic_error",
-       "failed to calculate points normal"},
       {"NaN, derived normal",
        {{0, 0, 0}, {1, 0, 0}, {1, 1, kNaN}, {0, 1, 0}},
        std::nullopt,

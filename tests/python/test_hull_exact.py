@@ -1,13 +1,15 @@
 """convex_hull against an exact rational hull on seeded point sets.
 
-The turn test takes three points for straight when twice their triangle's
-area is within the tolerance, so the result may leave out corners that turn
-by less; these tests check what it must keep and what it may drop:
-every corner of the exact hull that turns by more than the tolerance with
-its neighbours on that hull stays, every result point is an input point, the
-result turns left exactly at every vertex from the smallest point on, and no
-vertex but the first and the last in (x, y) order lies between its
-neighbours within the tolerance.
+The turn test takes three points for straight only where their cross
+product is within the tolerance and the middle one lies within it of the
+line of the other two, as a distance. These tests check what the result
+must keep and what it may drop: every result point is an input point, the
+result turns left exactly at every vertex from the smallest point on, no
+input point lies farther than the tolerance outside it, every corner of the
+exact hull that the turn test keeps against its neighbours there stays, and
+no vertex but the first and the last in (x, y) order lies between its
+neighbours on their line where its going would keep every point within the
+tolerance.
 """
 import math
 import random
@@ -16,71 +18,21 @@ from fractions import Fraction as Q
 import pytest
 
 import _kelvra as k
+from cleaning_support import twice_area
+from hull_support import (
+    DENSE,
+    WORLD_FRAMES,
+    check_hull,
+    coordinates,
+    dense_sets,
+    exact,
+    flatten,
+    lift,
+    rational_frame,
+    zigzag_square,
+)
 
 P2, P3 = k.Point2D, k.Point3D
-
-# Room for the rounding of the library's floating-point cross products.
-MARGIN = Q(1, 10**6)
-
-
-def cross(a, b, c):
-    return (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0])
-
-
-def exact_hull(points):
-    """The strictly convex hull, counter-clockwise from the smallest point."""
-    ps = sorted(set(points))
-    if len(ps) <= 2:
-        return ps
-    chains = []
-    for walk in (ps, ps[::-1]):
-        chain = []
-        for p in walk:
-            while len(chain) >= 2 and cross(chain[-2], chain[-1], p) <= 0:
-                chain.pop()
-            chain.append(p)
-        chains.append(chain[:-1])
-    return chains[0] + chains[1]
-
-
-def firm_corners(points, eps):
-    hull = exact_hull(points)
-    m = len(hull)
-    if m < 3:
-        return []
-    return [hull[i] for i in range(m) if cross(hull[i - 1], hull[i], hull[(i + 1) % m]) > eps * (1 + MARGIN)]
-
-
-def lies_between(a, b, c, eps):
-    """b's foot on the line through a and c lies within eps of the segment."""
-    d = (c[0] - a[0], c[1] - a[1])
-    length2 = d[0] ** 2 + d[1] ** 2
-    along = d[0] * (b[0] - a[0]) + d[1] * (b[1] - a[1])
-
-    def within(x):  # x >= -eps * |d|
-        return x >= 0 or x * x <= eps * eps * length2
-
-    return within(along) and within(length2 - along)
-
-
-def check_hull(points, hull, eps):
-    exact_points = [(Q(x), Q(y)) for x, y in points]
-    result = [(Q(x), Q(y)) for x, y in hull]
-    assert set(result) <= set(exact_points), "a result point that is no input point"
-    assert len(set(result)) == len(result), "a point twice"
-    assert result[0] == min(exact_points), "does not start at the smallest point"
-    missing = [c for c in firm_corners(exact_points, eps) if c not in set(result)]
-    assert not missing, "lost corners %s" % [tuple(map(float, c)) for c in missing]
-    h = len(result)
-    if h < 3:
-        return
-    last = max(result)
-    for i in range(h):
-        u, v, w = result[i - 1], result[i], result[(i + 1) % h]
-        assert cross(u, v, w) > 0, "no left turn at %s" % (tuple(map(float, v)),)
-        if v not in (result[0], last):
-            flat = cross(u, v, w) <= eps * (1 - MARGIN) and lies_between(u, v, w, eps * (1 - MARGIN))
-            assert not flat, "%s lies between its neighbours" % (tuple(map(float, v)),)
 
 
 def jittered_square(rng, eps):
@@ -138,10 +90,6 @@ def point_sets(kind, precision, count=30):
             yield points
 
 
-def coordinates(points):
-    return [(p.x, p.y) for p in points]
-
-
 @pytest.mark.parametrize("precision", [3, 6])
 @pytest.mark.parametrize("kind", list(KINDS))
 def test_2d_hull_keeps_every_firm_corner(kind, precision):
@@ -166,9 +114,9 @@ def test_3d_hull_is_the_2d_hull_in_its_world_plane(kind, precision):
     k.set_decimal_precision(precision)
     for points in point_sets(kind, precision, count=10):
         flat = coordinates(k.convex_hull([P2(x, y) for x, y in points]))
-        for name, (lift, drop) in PLANES.items():
+        for name, (place, drop) in PLANES.items():
             try:
-                hull = k.convex_hull([lift(x, y) for x, y in points])
+                hull = k.convex_hull([place(x, y) for x, y in points])
             except (ValueError, RuntimeError) as e:  # runs within the tolerance of a line
                 assert str(e) in ("less than 3 non collinear points", "failed to calculate points normal")
                 continue
@@ -183,3 +131,128 @@ def test_corner_beyond_a_near_vertical_side(precision):
     assert coordinates(k.convex_hull([P2(x, y) for x, y in points])) == expected
     hull3 = k.convex_hull([P3(x, y, 5) for x, y in points])
     assert [(p.x, p.y, p.z) for p in hull3] == [(x, y, 5) for x, y in expected]
+
+
+# ---- Dense input: the chain's drops must not add up -----------------------
+
+# The zigzag square of side 0.01 at precision 6, its bottom edge's vertices
+# 2.5 tolerances apart and every other one 1.5 tolerances outside: its
+# corners (0, 0), (0.01, 0), (0.01, 0.01), (0, 0.01) all stay. Each drop lay
+# within the tolerance as a cross product (about 2e-8 against 1e-6 for the
+# corner after a tooth), and one after another they left a triangle of half
+# the area, with a corner 7,071 tolerances outside.
+ZIGZAGS = [(teeth, angle) for teeth in (4000, 400) for angle in (0.0, 0.3, 0.785)]
+
+
+@pytest.mark.parametrize("teeth, angle", ZIGZAGS)
+def test_zigzag_square_keeps_its_corners(teeth, angle):
+    k.set_decimal_precision(6)
+    eps = Q(10.0**-6)
+    ring = zigzag_square(teeth, angle, 1e-6)
+    corners = [ring[0]] + ring[-3:]
+    hull = coordinates(k.convex_hull([P2(x, y) for x, y in ring]))
+    check_hull(ring, hull, eps)
+    assert all(c in hull for c in corners)
+    polygon = k.Polygon2D.make([P2(x, y) for x, y in ring])
+    kept = coordinates(polygon.to_points())
+    check_hull(kept, coordinates(polygon.convex_hull().to_points()), eps, ends=False)
+    for name, frame in [("z = 5", WORLD_FRAMES["z = 5"]), ("tilted", rational_frame(random.Random(teeth)))]:
+        points = lift(frame, ring)
+        flat = flatten(frame, points)
+        hull3 = k.convex_hull(points)
+        first, last = ends_seen(points, hull3, world_key(dominant(frame)))
+        check_hull(flat, flatten(frame, hull3), eps, ends=flatten(frame, [first, last]), strict=name == "z = 5")
+        assert all(c in flatten(frame, hull3) for c in flatten(frame, [points[0]] + points[-3:])), name
+        if polygon_sized(ring, eps):
+            polygon = k.Polygon3D.make(points)
+            polygon_hull = polygon.convex_hull().to_points()
+            check_hull(flatten(frame, polygon.to_points()), flatten(frame, polygon_hull), eps, ends=False, strict=False)
+
+
+def ends_seen(points, hull, key):
+    """The first point of `hull` and the largest of `points` as the world
+    plane orders them (`key` gives a 3D point's pair there)."""
+    return hull[0], max(points, key=key)
+
+
+def world_key(normal_axis):
+    return {
+        "x": lambda p: (p.y, p.z),
+        "y": lambda p: (p.z, p.x),
+        "z": lambda p: (p.x, p.y),
+    }[normal_axis]
+
+
+def dominant(frame):
+    _, a, b = frame
+    n = [a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]]
+    return "xyz"[max(range(3), key=lambda i: abs(n[i]))]
+
+
+def polygon_sized(ring, eps):
+    """Of an area that make accepts with room to spare (small rings at 6
+    decimals enclose less than the tolerance)."""
+    return twice_area(ring) > 4 * eps
+
+
+@pytest.mark.parametrize("precision", [2, 3, 6])
+@pytest.mark.parametrize("kind", list(DENSE))
+def test_2d_hulls_of_dense_rings_hold_every_point(kind, precision):
+    k.set_decimal_precision(precision)
+    eps = Q(10.0**-precision)
+    for ring in dense_sets(kind, precision, 8):
+        check_hull(ring, coordinates(k.convex_hull([P2(x, y) for x, y in ring])), eps)
+        shuffled = ring[:]
+        random.Random(len(ring)).shuffle(shuffled)
+        check_hull(shuffled, coordinates(k.convex_hull([P2(x, y) for x, y in shuffled])), eps)
+        if polygon_sized(ring, eps):
+            polygon = k.Polygon2D.make([P2(x, y) for x, y in ring])
+            check_hull(coordinates(polygon.to_points()), coordinates(polygon.convex_hull().to_points()), eps, ends=False)
+
+
+@pytest.mark.parametrize("precision", [2, 3, 6])
+@pytest.mark.parametrize("kind", list(DENSE))
+def test_3d_hulls_of_dense_rings_hold_every_point(kind, precision):
+    """In world planes and tilted ones, as distances in the points' plane;
+    the free hull derives its normal, also for small dense sets."""
+    k.set_decimal_precision(precision)
+    eps = Q(10.0**-precision)
+    rng = random.Random("frames %s %d" % (kind, precision))
+    for i, ring in enumerate(dense_sets(kind, precision, 6)):
+        frame = list(WORLD_FRAMES.values())[i % 3] if i % 2 == 0 else rational_frame(rng)
+        key = world_key(dominant(frame))
+        points = lift(frame, ring)
+        flat = flatten(frame, points)
+        hull = k.convex_hull(points)
+        first, last = ends_seen(points, hull, key)
+        world = frame in WORLD_FRAMES.values()
+        check_hull(flat, flatten(frame, hull), eps, ends=flatten(frame, [first, last]), strict=world)
+        if polygon_sized(ring, eps):
+            polygon = k.Polygon3D.make(points)
+            polygon_hull = polygon.convex_hull().to_points()
+            check_hull(flatten(frame, polygon.to_points()), flatten(frame, polygon_hull), eps, ends=False, strict=False)
+
+
+# Points a few tolerances apart span cross products far within the
+# tolerance, so the plane of the first three has no normal; the set still
+# has a plane, and its hull.
+@pytest.mark.parametrize("precision", [3, 6])
+def test_small_dense_sets_find_their_normal(precision):
+    k.set_decimal_precision(precision)
+    eps = 10.0**-precision
+    rng = random.Random(precision)
+    for _ in range(10):
+        frame = rational_frame(rng)
+        n = rng.randint(8, 60)
+        r = n * rng.uniform(2, 20) * eps / (2 * math.pi)
+        ring = [(r * math.cos(2 * math.pi * i / n), r * math.sin(2 * math.pi * i / n)) for i in range(n)]
+        points = lift(frame, ring)
+        hull = k.convex_hull(points)
+        first, last = ends_seen(points, hull, world_key(dominant(frame)))
+        check_hull(flatten(frame, points), flatten(frame, hull), Q(eps), ends=flatten(frame, [first, last]), strict=False)
+    # Sets that span no plane, or more than one, keep their errors.
+    s = 30 * eps
+    with pytest.raises(ValueError, match="points are not co-planar"):
+        k.convex_hull([P3(0, 0, 0), P3(s, 0, 0), P3(s, s, 0), P3(0, s, s), P3(0, 0, s)])
+    with pytest.raises(ValueError, match="less than 3 non collinear points"):
+        k.convex_hull([P3(i * s, i * s, i * s) for i in range(5)])
