@@ -1,11 +1,11 @@
 #include "kelvra/polygon2d.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
-#include <numbers>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -15,6 +15,7 @@
 #include "kelvra/bbox2d.h"
 #include "kelvra/constants.h"
 #include "kelvra/utils.h"
+#include "line_tolerance.h"
 #include "log_sites.h"
 #include "point_sets.h"
 #include "shape_twins.h"
@@ -34,8 +35,8 @@ struct Winding {
 };
 
 // Edge v -> u's part of the two winding numbers of a ring about p (see
-// walk_ring), `side` being compare of the edge's cross product with 0 and
-// `strict` the sign of that product itself.
+// walk_ring), `side` being the side of p by line_tolerance's rule and
+// `strict` the sign of the cross product itself.
 void count_edge(const Point2D& v, const Point2D& u, const Point2D& p, std::int8_t side,
                 std::int8_t strict, double eps, Winding& w) {
   if (compare(v.y(), p.y(), eps) != 1) {
@@ -65,10 +66,10 @@ std::int8_t sign_of(double x) { return static_cast<std::int8_t>((x > 0.0) - (x <
 // eps of it, but with a cross product beyond eps, so not on the boundary)
 // then crosses no side edge and counts 0. The exact count is the true winding
 // number up to the rounding of the cross products. A point on an edge's line
-// within the tolerance crosses it on neither side in the tolerant count; the
-// edge holds it unless it lies beyond an end, which on an edge shorter than 1
-// it can do far from the ring (the line's tolerance is eps over the length),
-// and there the exact count places it.
+// by line_tolerance's rule (the cross product and the distance within eps)
+// crosses it on neither side in the tolerant count; the edge holds it unless
+// it lies beyond an end, and there the exact count places it. The tolerant
+// count decides only near the boundary (see Polygon2D::Contains).
 //
 // The segment's line test and the winding's side test compare the same cross
 // product (twice the area of v, u, p). Most edges have ends apart beyond eps,
@@ -130,8 +131,10 @@ bool walk_ring(const std::vector<Point2D>& ring, const Point2D& p, double eps, d
     }
     if (too_close | on_line | spans | level | overflow) [[unlikely]] {
       if (too_close) throw too_close_error(v->ToWkt(), u.ToWkt());
-      const std::int8_t side =
-          overflow ? wide_range::side_of_turn(*v, u, p, eps) : compare(cross, 0.0, eps);
+      // On the line by line_tolerance's rule; where the cross product
+      // overflows, the side of the scaled product alone.
+      const std::int8_t side = overflow ? wide_range::side_of_turn(*v, u, p, eps)
+                                        : line_tolerance::side(cross, ex * ex + ey * ey, eps);
       const auto near = [eps](double dx, double dy) {
         return std::fabs(dx) <= eps && std::fabs(dy) <= eps;
       };
@@ -183,19 +186,14 @@ bool reaches_wide(const std::vector<Point2D>& outer,
 // requires), the vertices' box and how far beyond it an edge may hold a
 // point (LineSegment2D::Contains).
 //
-// An edge of length L holds the points whose fraction along it lies within
-// eps of [0, 1] and whose cross product with it (L times their distance from
-// its line) lies within eps: up to eps * L beyond its ends and
-// min(eps / L, (1 + eps) * L) across it, the most (about the square root of
-// eps) at a length near that; and the points within eps of its ends. With
-// a = |dx| + |dy| (L <= a <= L * sqrt 2) the part across is at most
-// min(sqrt 2 * eps / a, (1 + eps) * a), which rises up to the knee and falls
-// beyond it, so the edges nearest the knee on either side bound it.
+// An edge of length L holds the points within eps of its line as a distance
+// (line_tolerance's rule) whose fraction along it lies within eps of [0, 1],
+// up to eps * L beyond its ends, and the points within eps of its ends on
+// each axis: all lie within eps * L + eps of the edge on each axis, and
+// a = |dx| + |dy| >= L bounds L.
 struct EdgeSurvey {
   bool apart = true;
   double longest = 0.0;
-  double below_knee = 0.0;
-  double above_knee = std::numeric_limits<double>::infinity();
   // The box of the holes' vertices whose coordinates are numbers (an edge
   // with a NaN end holds only points equal to its other end); an infinite
   // coordinate makes the margin infinite.
@@ -203,11 +201,7 @@ struct EdgeSurvey {
 
   // The margin, doubled and with a share of the longest edge against
   // rounding; it also bounds a held point's distance from its edge.
-  double Margin(double eps) const {
-    const double across =
-        std::max((1.0 + eps) * below_knee, std::numbers::sqrt2 * eps / above_knee);
-    return 2.0 * (eps * longest + across + eps) + 0x1p-40 * longest;
-  }
+  double Margin(double eps) const { return 2.0 * (eps * longest + eps) + 0x1p-40 * longest; }
 
   // A bound on the cross product of an edge with a point equal to one of
   // its ends (|dx * qy - dy * qx| <= eps * (|dx| + |dy|)), doubled against
@@ -229,8 +223,6 @@ struct EdgeSurvey {
 
 EdgeSurvey survey_edges(const std::vector<Point2D>& outer,
                         const std::vector<std::vector<Point2D>>& holes, double eps) {
-  const double knee = std::sqrt(std::numbers::sqrt2 * eps / (1.0 + eps));
-  constexpr double kInf = std::numeric_limits<double>::infinity();
   EdgeSurvey s;
   bool close = false;
   const auto take = [&](const std::vector<Point2D>& ring) {
@@ -244,9 +236,6 @@ EdgeSurvey survey_edges(const std::vector<Point2D>& outer,
       close |= (eps >= dx) & (eps >= dy);
       const double a = dx + dy;
       if (a > s.longest) s.longest = a;
-      const bool below = a <= knee;
-      s.below_knee = std::max(s.below_knee, below ? a : 0.0);
-      s.above_knee = std::min(s.above_knee, below ? kInf : a);
     }
   };
   take(outer);
@@ -283,6 +272,50 @@ bool walk_rings(const std::vector<Point2D>& outer, const std::vector<std::vector
   }
   return ends_apart ? walk_rings<kCount, false, false>(outer, holes, p, end_cross, w)
                     : walk_rings<kCount, true, false>(outer, holes, p, end_cross, w);
+}
+
+// Whether the distance from p to the segment a - b is within eps, at
+// coordinates whose products stay finite.
+bool within_of_segment(double ax, double ay, double bx, double by, double px, double py,
+                       double eps) {
+  const double dx = bx - ax;
+  const double dy = by - ay;
+  const double wx = px - ax;
+  const double wy = py - ay;
+  const double along = wx * dx + wy * dy;
+  if (!(along > 0.0)) return std::hypot(wx, wy) <= eps;
+  const double base_sq = dx * dx + dy * dy;
+  if (!(along < base_sq)) return std::hypot(px - bx, py - by) <= eps;
+  return std::fabs(dx * wy - dy * wx) <= eps * std::sqrt(base_sq);
+}
+
+// The same where a coordinate may reach kWide: all of them, and eps, scaled
+// by one power of two (exact short of underflow far below eps), so that
+// distances keep their ratios. Not within where a coordinate is not finite.
+bool within_of_edge(const Point2D& a, const Point2D& b, const Point2D& p, double eps, bool wide) {
+  if (!wide) return within_of_segment(a.x(), a.y(), b.x(), b.y(), p.x(), p.y(), eps);
+  const std::array<Point2D, 3> points{a, b, p};
+  if (!wide_range::all_finite(points)) return false;
+  double largest = 0.0;
+  for (const Point2D& q : points) largest = std::max({largest, std::fabs(q.x()), std::fabs(q.y())});
+  const int k = wide_range::exponent_of(largest);
+  const auto at = [k](double x) { return std::ldexp(x, -k); };
+  return within_of_segment(at(a.x()), at(a.y()), at(b.x()), at(b.y()), at(p.x()), at(p.y()),
+                           at(eps));
+}
+
+// Whether p lies within eps of an edge of the rings as a distance.
+bool near_rings(const std::vector<Point2D>& outer, const std::vector<std::vector<Point2D>>& holes,
+                const Point2D& p, bool wide) {
+  const double eps = DOUBLE_EPSILON;
+  const auto near = [&](const std::vector<Point2D>& ring) {
+    const std::size_t n = ring.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      if (within_of_edge(ring[i], ring[i + 1 == n ? 0 : i + 1], p, eps, wide)) return true;
+    }
+    return false;
+  };
+  return near(outer) || std::any_of(holes.begin(), holes.end(), near);
 }
 
 // The signed area of a ring as Make kept it: the cleaning left no collinear
@@ -406,8 +439,13 @@ double Polygon2D::BoundaryMargin() const {
 }
 
 // A point that the tolerant count places outside is still inside when the
-// exact count places it inside: points strictly inside are always contained,
-// and points within eps outside keep the tolerant answer.
+// exact count places it inside: points strictly inside are always contained.
+// The tolerant count decides only for points within eps of an edge as a
+// distance: it moves p up to eps onto a vertex's height and passes an edge
+// whose line runs within eps of p, and beyond the edge's end such a line can
+// run between p and that height, so that a shallow edge ending up to eps
+// above p counts on the wrong side of p however far p lies from it. The
+// exact count decides every point farther out.
 //
 // The box measures the tolerance as a distance, while an edge holds points
 // farther out than that (its tolerance applies to a cross product and to a
@@ -426,8 +464,9 @@ bool Polygon2D::Contains(const Point2D& p) const {
     return *decided;
   }
   Winding total;
-  const bool on_boundary = walk_rings<true>(outer_, holes_, p, measured, wide_, total);
-  return on_boundary || total.tolerant != 0 || total.exact != 0;
+  if (walk_rings<true>(outer_, holes_, p, measured, wide_, total)) return true;
+  if (total.exact != 0) return true;
+  return total.tolerant != 0 && near_rings(outer_, holes_, p, wide_ || reaches_wide(p));
 }
 
 // Make of the hull can refuse a hull that the polygon's own Make accepted

@@ -73,10 +73,11 @@ class Polygon2D {
   // within the tolerance throws LineSegment2D::Make's error.
   bool IsOnBoundary(const Point2D& p) const;
   // Inside the outer ring and not inside a hole, boundaries included: true
-  // wherever IsOnBoundary is, also beyond the box (an edge shorter than 1
-  // holds points up to the tolerance over its length beside it). Points
-  // within the tolerance outside may count as inside. Outside the box,
-  // where IsOnBoundary throws, false.
+  // wherever IsOnBoundary is, also beyond the box (an edge holds points up to
+  // the tolerance times its length beyond its ends); farther than the
+  // tolerance from every edge, as a distance, exactly the points inside.
+  // Points within the tolerance outside may count as inside. Outside the
+  // box, where IsOnBoundary throws, false.
   bool Contains(const Point2D& p) const;
   // Make of the hull of the outer ring; the holes play no part.
   Polygon2D ConvexHull();

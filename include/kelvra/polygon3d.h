@@ -98,9 +98,9 @@ class Polygon3D {
   bool IsOnBoundary(const Point3D& p) const;
   // In the box (widened by that band's width where there is one), on the
   // plane as for IsOnBoundary, and inside the outer ring and not inside a
-  // hole in the plane's coordinates, boundaries included; and true wherever
-  // IsOnBoundary is, beyond the box too (outside it, false where
-  // IsOnBoundary throws).
+  // hole in the plane's coordinates, boundaries included, as Polygon2D's
+  // Contains answers there; and true wherever IsOnBoundary is, beyond the
+  // box too (outside it, false where IsOnBoundary throws).
   bool Contains(const Point3D& p) const;
   // Make of the hull of the outer ring, taken in the world plane from whose
   // axis Make saw the ring run counter-clockwise; the holes play no part.
