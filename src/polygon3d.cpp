@@ -596,6 +596,8 @@ Polygon3D Polygon3D::Make(const Ring& outer, const std::vector<Ring>& holes) {
   return {std::move(ring), plane, area, perimeter, std::move(cleaned)};
 }
 
+Polygon3D::~Polygon3D() = default;
+
 const Point3D& Polygon3D::operator[](int i) const {
   shape_twins::require_index(i, outer_.size());
   return outer_[static_cast<std::size_t>(i)];

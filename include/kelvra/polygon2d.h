@@ -12,6 +12,7 @@
 
 #include "kelvra/bbox2d.h"
 #include "kelvra/calc_utils2d.h"
+#include "kelvra/detail/edge_index_slot.h"
 #include "kelvra/detail/measured_at.h"
 #include "kelvra/line2d.h"
 #include "kelvra/line_segment2d.h"
@@ -31,6 +32,10 @@ class Polygon2D {
   // A moved-from polygon has no vertices and keeps no measures of them.
   Polygon2D(Polygon2D&& other) noexcept = default;
   Polygon2D& operator=(Polygon2D&& other) noexcept = default;
+  // Out of line, so that the measures' nested optionals are not inlined into
+  // every scope that ends a polygon's life, where g++ 12 takes paths it
+  // cannot follow for uses of uninitialised values.
+  ~Polygon2D();
 
   // The ring cleaned, then at least 3 points and a signed area beyond the
   // tolerance. The cleaning drops only vertices whose going leaves the
@@ -78,6 +83,9 @@ class Polygon2D {
   // tolerance from every edge, as a distance, exactly the points inside.
   // Points within the tolerance outside may count as inside. Outside the
   // box, where IsOnBoundary throws, false.
+  // Asked often, a polygon that Make measured tests only the edges near p's
+  // height (see EdgeIndexSlot), with the same answers; several threads may
+  // ask one polygon at once.
   bool Contains(const Point2D& p) const;
   // Make of the hull of the outer ring; the holes play no part.
   Polygon2D ConvexHull();
@@ -112,7 +120,8 @@ class Polygon2D {
   // edge of every ring has its ends apart beyond the tolerance. Area,
   // IsOnBoundary and Contains reuse them while the calling thread's
   // precision is that one and compute them afresh otherwise; the unchecked
-  // constructors store none.
+  // constructors store none. Where the rings suit it (`indexed`), the point
+  // tests at that precision keep the index of their edges in index_.
   struct Measured {
     double area;
     BBox2D box;
@@ -120,6 +129,7 @@ class Polygon2D {
     double margin;
     double end_cross;
     bool edges_apart;
+    bool indexed;
   };
 
   // How far beyond the box of all vertices an edge may hold a point, also
@@ -140,6 +150,7 @@ class Polygon2D {
   // products may overflow and are checked for it.
   bool wide_;
   detail::MeasuredAt<Measured> measured_;
+  detail::EdgeIndexSlot index_;
 };
 
 bool operator==(const Polygon2D& a, const Polygon2D& b);

@@ -39,6 +39,10 @@ class Polygon3D {
   // A moved-from polygon has no vertices and keeps no measures of them.
   Polygon3D(Polygon3D&& other) noexcept = default;
   Polygon3D& operator=(Polygon3D&& other) noexcept = default;
+  // Out of line, so that the measures' nested optionals are not inlined into
+  // every scope that ends a polygon's life, where g++ 12 takes paths it
+  // cannot follow for uses of uninitialised values.
+  ~Polygon3D();
 
   // The ring cleaned as Polygon2D::Make cleans it (repeats within the
   // tolerance, a closing vertex, straight-on middles and spike tips go), then,

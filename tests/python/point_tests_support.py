@@ -13,6 +13,7 @@ edge, compared with the tolerance, and whether the point lies inside by
 the even-odd rule.
 """
 import math
+import random
 from fractions import Fraction as Q
 
 # ---- Rings ---------------------------------------------------------------------
@@ -146,6 +147,41 @@ def rounded(ring, decimals):
 
 def every_start(ring):
     return [ring[s:] + ring[:s] for s in range(len(ring))]
+
+
+def seeded_rings(family, precision):
+    """(outer ring, holes) of the family, seeded by its name and the precision."""
+    rng = random.Random("%s %d" % (family, precision))
+    eps = 10.0**-precision
+    out = []
+    if family == "circle buffers":
+        for radius, per_quarter, holed in ((0.2, 16, False), (1.0, 64, False), (20.0, 32, True)):
+            radius *= rng.uniform(0.8, 1.2)
+            centre = rng.choice([(0.0, 0.0), (rng.uniform(3e5, 7e5), rng.uniform(4e6, 6e6))])
+            outer = circle(rng, radius, per_quarter, centre)
+            holes = [circle(rng, 0.4 * radius, per_quarter // 2, centre, clockwise=True)] if holed else []
+            if rng.random() < 0.5:
+                outer, holes = rounded(outer, precision), [rounded(h, precision) for h in holes]
+            out.append((outer, holes))
+    elif family == "turned digitised squares":
+        for noisy in (False, True):
+            side = max(500 * eps, 0.01) * rng.uniform(0.8, 1.2)
+            ring = digitised_square(rng, side, side / 50, eps, noisy)
+            out.append((ring if noisy else rounded(ring, precision), []))
+    elif family == "one digitised edge":
+        out = [(one_digitised_edge(rng, quarter, eps), []) for quarter in range(4)]
+    elif family == "pixel staircases":
+        step = 0.1 if precision == 2 else 0.01
+        out.append((pixel_disc(rng, 20 * step, step, (0.0, 0.0)), []))
+        centre = (rng.uniform(-1, 1), rng.uniform(-1, 1))
+        out.append((pixel_disc(rng, 18 * step, step, centre), [pixel_disc(rng, 8 * step, step, centre, True)]))
+    else:
+        size = max(300 * eps, 0.3)
+        out.append((contour(rng, size, size / 20, (rng.uniform(-1, 1), rng.uniform(-1, 1))), []))
+    return out
+
+
+FAMILIES = ["circle buffers", "turned digitised squares", "one digitised edge", "pixel staircases", "contours"]
 
 
 # ---- Planes --------------------------------------------------------------------
