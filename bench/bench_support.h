@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
@@ -84,6 +85,81 @@ void time_convex_hull(benchmark::State& state, Polygon polygon) {
 
 // x rounded to 3 decimals.
 inline double to_thousandths(double x) { return std::round(x * 1000) / 1000; }
+
+// A coastline-like ring of n >= 8 vertices at evenly spaced angles about the
+// origin, counter-clockwise (clockwise with `clockwise`), as plane
+// coordinates handed to `place`: its radius, between 0.375 and 1.625 times
+// `radius`, drawn by midpoint displacement with the roughness falling by 0.6
+// at each halving of the scale, so that it has detail at every scale and a
+// level line crosses it many times.
+template <class P, class Place>
+std::vector<P> coastline(std::size_t n, double radius, unsigned seed, bool clockwise,
+                         Place&& place) {
+  std::mt19937_64 rng(seed);
+  std::uniform_real_distribution<double> wobble(-1.0, 1.0);
+  std::vector<double> r(8, 1.0);
+  double amplitude = 0.25;
+  while (r.size() < n) {
+    std::vector<double> finer(2 * r.size());
+    for (std::size_t i = 0; i < r.size(); ++i) {
+      finer[2 * i] = r[i];
+      finer[2 * i + 1] = 0.5 * (r[i] + r[(i + 1) % r.size()]) + amplitude * wobble(rng);
+    }
+    r.swap(finer);
+    amplitude *= 0.6;
+  }
+  std::vector<P> ring;
+  ring.reserve(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const double angle =
+        2.0 * 3.14159265358979323846 * static_cast<double>(i) / static_cast<double>(n);
+    const double at = radius * r[i * r.size() / n];
+    ring.push_back(place(at * std::cos(angle), at * std::sin(angle)));
+  }
+  if (clockwise) std::reverse(ring.begin(), ring.end());
+  return ring;
+}
+
+// The coast set of n vertices, in plane coordinates rounded to 3 decimals: a
+// coastline of n - n / 10 vertices about (512345, 5432100), its radius about
+// 20,000, with a lake of n / 10 vertices (from 100 vertices on) a tenth of
+// the size, 4,000 east of the centre; and 1,024 query points, half uniform
+// in the square that holds any such coast, half within 1 of one of its
+// vertices on each axis.
+struct Coast {
+  using XY = std::pair<double, double>;
+  std::vector<XY> outer;
+  std::vector<XY> lake;
+  std::vector<XY> queries;
+};
+
+inline Coast coast(std::size_t n) {
+  constexpr double kX = 512345.0;
+  constexpr double kY = 5432100.0;
+  constexpr double kRadius = 20000.0;
+  const auto at = [](double cx, double cy) {
+    return [cx, cy](double x, double y) {
+      return Coast::XY{to_thousandths(cx + x), to_thousandths(cy + y)};
+    };
+  };
+  Coast c;
+  const std::size_t lake = n >= 100 ? n / 10 : 0;
+  const auto seed = static_cast<unsigned>(n);
+  c.outer = coastline<Coast::XY>(n - lake, kRadius, seed, false, at(kX, kY));
+  if (lake)
+    c.lake = coastline<Coast::XY>(lake, 0.1 * kRadius, seed + 1, true, at(kX + 0.2 * kRadius, kY));
+  std::mt19937_64 rng(seed + 2);
+  std::uniform_real_distribution<double> x(kX - 1.625 * kRadius, kX + 1.625 * kRadius);
+  std::uniform_real_distribution<double> y(kY - 1.625 * kRadius, kY + 1.625 * kRadius);
+  std::uniform_real_distribution<double> near(-1.0, 1.0);
+  std::uniform_int_distribution<std::size_t> vertex(0, c.outer.size() - 1);
+  for (int i = 0; i < 512; ++i) {
+    c.queries.push_back({x(rng), y(rng)});
+    const Coast::XY& v = c.outer[vertex(rng)];
+    c.queries.push_back({v.first + near(rng), v.second + near(rng)});
+  }
+  return c;
+}
 
 // The display reporter that --benchmark_format and --benchmark_color choose
 // (console, json or csv; colour auto, true or false), which also keeps each

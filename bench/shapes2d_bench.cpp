@@ -10,6 +10,10 @@
 // Contains takes one query point per call, cycling through 256 uniform points
 // of the bounding square (ContainsFar: the same points moved three radii
 // away, which the box rejects); IsSimple sweeps the closed outer ring.
+// Contains also on the coast set (bench_support.h) of 50, 5,000, 50,000 and
+// 200,000 vertices at 3 decimals, asked often, cycling through its 1,024
+// points, and ContainsFirstCalls: the first 20 calls on a polygon never
+// asked before.
 // Polyline2D::DistanceTo on open chains of 1,000 and 100,000 points that walk
 // to the right in steps of 0.5 to 1.5 with random ups and downs, one query
 // per call cycling through 256 points scattered along the chain; Contains on
@@ -102,6 +106,50 @@ void contains(benchmark::State& state, const Set& set, bool far) {
   kelvra::bench::CountHeld(
       state, points.size(), [&](std::size_t i) { return shape.Contains(points[i]); }, "inside");
   state.counters["vertices"] = static_cast<double>(shape.Size());
+}
+
+Polygon2D coast_polygon(const kelvra::bench::Coast& c) {
+  const auto points = [](const std::vector<kelvra::bench::Coast::XY>& ring) {
+    std::vector<Point2D> out;
+    for (const auto& [x, y] : ring) out.push_back({x, y});
+    return out;
+  };
+  std::vector<std::vector<Point2D>> holes;
+  if (!c.lake.empty()) holes.push_back(points(c.lake));
+  return Polygon2D::Make(points(c.outer), holes);
+}
+
+std::vector<Point2D> coast_queries(const kelvra::bench::Coast& c) {
+  std::vector<Point2D> out;
+  for (const auto& [x, y] : c.queries) out.push_back({x, y});
+  return out;
+}
+
+// Contains on the coast set, asked often (the polygon indexes its edges
+// during the first calls).
+void coast_contains(benchmark::State& state) {
+  const kelvra::bench::Coast c = kelvra::bench::coast(static_cast<std::size_t>(state.range(0)));
+  const Polygon2D shape = coast_polygon(c);
+  const std::vector<Point2D> points = coast_queries(c);
+  kelvra::bench::CountHeld(
+      state, points.size(), [&](std::size_t i) { return shape.Contains(points[i]); }, "inside");
+  state.counters["vertices"] = static_cast<double>(shape.Size());
+}
+
+// The first 20 calls of Contains on a copy of a coast polygon never asked
+// before: what a polygon asked a few times pays, the index built among them.
+void coast_first_calls(benchmark::State& state) {
+  const kelvra::bench::Coast c = kelvra::bench::coast(static_cast<std::size_t>(state.range(0)));
+  const Polygon2D unasked = coast_polygon(c);
+  const std::vector<Point2D> points = coast_queries(c);
+  std::size_t inside = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const Polygon2D shape = unasked;
+    state.ResumeTiming();
+    for (std::size_t i = 0; i < 20; ++i) inside += shape.Contains(points[i]) ? 1 : 0;
+    benchmark::DoNotOptimize(inside);
+  }
 }
 
 void area(benchmark::State& state, const Set& set) {
@@ -352,6 +400,14 @@ int main(int argc, char** argv) {
           ->Unit(benchmark::kMillisecond)
           ->UseRealTime();
     }
+  }
+  for (const int n : {50, 5'000, 50'000, 200'000}) {
+    benchmark::RegisterBenchmark("Polygon2D_Contains/coast", coast_contains)
+        ->Arg(n)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("Polygon2D_ContainsFirstCalls/coast", coast_first_calls)
+        ->Arg(n)
+        ->Unit(benchmark::kMicrosecond);
   }
   for (const int n : {8, 64, 1'024}) {
     benchmark::RegisterBenchmark("Polygon2D_Make", polygon_make, false)

@@ -8,7 +8,9 @@
 // is a unit vector, and planes by a normal of another length), and of the
 // cut of a triangle by a plane (near the origin and near 1e6). Area,
 // Contains and IsOnBoundary also run at a precision other than Make's, where
-// nothing Make measured is reused. LineSegment3D::Location and Contains, and
+// nothing Make measured is reused. Contains also on the coast set
+// (bench_support.h) of 50 to 200,000 vertices on a face pitched 30 degrees.
+// LineSegment3D::Location and Contains, and
 // Polyline3D::Contains, on segments of lengths 0.01 to 100 and a chain of
 // 1,000 points, at points on them, near their ends and off them.
 // Polyline3D::Make on paths of 8, 64 and 1,024 random points in [-10, 10]^3,
@@ -111,6 +113,9 @@ void PointTest(benchmark::State& state, bool far, bool other_precision) {
   const Polygon3D polygon = Star(static_cast<std::size_t>(state.range(0)));
   const std::vector<Point3D> queries = Queries(far);
   const OtherPrecision precision(other_precision);
+  // Asked as a polygon asked about many points is before the timing, which
+  // then leaves out the building of its index.
+  for (const Point3D& q : queries) benchmark::DoNotOptimize(polygon.Contains(q));
   std::size_t i = 0;
   std::size_t inside = 0;
   for (auto _ : state) {
@@ -145,6 +150,34 @@ BENCHMARK(BM_Polygon3DContainsOtherPrecision)->Arg(64)->Arg(1000)->Unit(benchmar
 
 void BM_Polygon3DIsOnBoundary(benchmark::State& state) { PointTest<true>(state, false, false); }
 BENCHMARK(BM_Polygon3DIsOnBoundary)->Arg(64)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// The coast set (bench_support.h) on a face pitched 30 degrees, rising
+// along y from the coast's centre.
+Point3D OnFace(const kelvra::bench::Coast::XY& p) {
+  const double dy = p.second - 5432100.0;
+  return Point3D(p.first, 5432100.0 + dy * std::cos(kPi / 6), 100.0 + dy * std::sin(kPi / 6));
+}
+
+void BM_Polygon3DContainsCoast(benchmark::State& state) {
+  const kelvra::bench::Coast c = kelvra::bench::coast(static_cast<std::size_t>(state.range(0)));
+  const auto on_face = [](const std::vector<kelvra::bench::Coast::XY>& ring) {
+    std::vector<Point3D> out;
+    for (const auto& p : ring) out.push_back(OnFace(p));
+    return out;
+  };
+  std::vector<std::vector<Point3D>> holes;
+  if (!c.lake.empty()) holes.push_back(on_face(c.lake));
+  const Polygon3D polygon = Polygon3D::Make(on_face(c.outer), holes);
+  const std::vector<Point3D> queries = on_face(c.queries);
+  kelvra::bench::CountHeld(
+      state, queries.size(), [&](std::size_t i) { return polygon.Contains(queries[i]); }, "inside");
+}
+BENCHMARK(BM_Polygon3DContainsCoast)
+    ->Arg(50)
+    ->Arg(5000)
+    ->Arg(50000)
+    ->Arg(200000)
+    ->Unit(benchmark::kMicrosecond);
 
 void Area(benchmark::State& state, bool holed, bool other_precision) {
   const std::size_t n = static_cast<std::size_t>(state.range(0));

@@ -6,6 +6,7 @@
 #include "kelvra/calc_utils2d.h"
 #include "kelvra/constants.h"
 #include "kelvra/utils.h"
+#include "line_tolerance.h"
 #include "linear2d.h"
 #include "linear_twins.h"
 #include "log_sites.h"
@@ -54,8 +55,18 @@ bool LineSegment2D::IsLeft(const Point2D& p) const {
   return wide_range::side_of_turn(first_, last_, p, DOUBLE_EPSILON) == 1;
 }
 
+// On the line by line_tolerance's rule: the cross product within the
+// tolerance, as Location's line test reads it, and the distance too, since
+// beside a segment shorter than 1 the cross product alone reaches eps /
+// length off it. The ends are checked as ToLine checks them.
 bool LineSegment2D::Contains(const Point2D& p) const {
-  return linear_twins::segment_holds(first_, last_, Location(p), p);
+  linear_twins::require_apart(first_, last_);
+  const double eps = DOUBLE_EPSILON;
+  const Vector2D d = last_ - first_;
+  const bool on_line = wide_range::side_of_turn(first_, last_, p, eps) == 0 &&
+                       line_tolerance::distance_within(d.Cross(p - first_), d.Dot(d), eps);
+  return linear_twins::segment_holds(first_, last_,
+                                     linear_twins::location_on_line(first_, last_, on_line, p), p);
 }
 
 // sc is the fraction along the segment.

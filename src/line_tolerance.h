@@ -19,6 +19,14 @@ inline bool on_line(double cross, double base_sq, double eps) {
   return base_sq >= 1.0 || cross * cross <= eps * eps * base_sq;
 }
 
+// The rule's second half alone, for a caller whose cross product is known to
+// lie within eps already: the distance |cross| / |d| is within eps too.
+// Always true where |d| is 1 or more, whatever the cross product; otherwise
+// false for NaN.
+inline bool distance_within(double cross, double base_sq, double eps) {
+  return base_sq >= 1.0 || cross * cross <= eps * eps * base_sq;
+}
+
 // The side of p: 0 on the line by the rule above, otherwise the sign of the
 // cross product (+1 to the left of d, -1 to the right; +1 for NaN, as
 // compare gives it).

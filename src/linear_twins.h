@@ -46,12 +46,18 @@ P project_onto_segment(const P& first, const P& last, const P& p) {
 // the product scales with the length, so on a segment shorter than 1 a point
 // well before `first` has one within the tolerance of 0, and taking that as
 // "not before" put such points after `first`, inside the segment.
-template <class P, class Line>
-double location_on_segment(const P& first, const P& last, const Line& line, const P& p) {
-  if (!line.Contains(p)) return std::numeric_limits<double>::infinity();
+template <class P>
+double location_on_line(const P& first, const P& last, bool on_line, const P& p) {
+  if (!on_line) return std::numeric_limits<double>::infinity();
   const auto offset = p - first;
   const double before = offset.Dot(last - first) < 0.0 ? -1.0 : 1.0;
   return before * offset.Length() / (last - first).Length();
+}
+
+// The same, with the segment's line deciding whether p lies on it.
+template <class P, class Line>
+double location_on_segment(const P& first, const P& last, const Line& line, const P& p) {
+  return location_on_line(first, last, line.Contains(p), p);
 }
 
 // The location (of p) within [0, 1] up to the tolerance, which applies to the

@@ -1,20 +1,22 @@
 #include "kelvra/polygon2d.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
-#include <numbers>
 #include <stdexcept>
 #include <utility>
 #include <vector>
 
+#include "edge_index.h"
 #include "factory_errors.h"
 #include "hull_twins.h"
 #include "kelvra/bbox2d.h"
 #include "kelvra/constants.h"
 #include "kelvra/utils.h"
+#include "line_tolerance.h"
 #include "log_sites.h"
 #include "point_sets.h"
 #include "shape_twins.h"
@@ -34,8 +36,8 @@ struct Winding {
 };
 
 // Edge v -> u's part of the two winding numbers of a ring about p (see
-// walk_ring), `side` being compare of the edge's cross product with 0 and
-// `strict` the sign of that product itself.
+// walk_ring), `side` being the side of p by line_tolerance's rule and
+// `strict` the sign of the cross product itself.
 void count_edge(const Point2D& v, const Point2D& u, const Point2D& p, std::int8_t side,
                 std::int8_t strict, double eps, Winding& w) {
   if (compare(v.y(), p.y(), eps) != 1) {
@@ -55,7 +57,8 @@ std::int8_t sign_of(double x) { return static_cast<std::int8_t>((x > 0.0) - (x <
 // One pass over the edges of a ring (vertex i to vertex (i + 1) mod n):
 // whether an edge holds p, as LineSegment2D::Make(v, u).Contains(p) answers it,
 // errors included, and with kCount each edge's part of the winding numbers of
-// the ring about p.
+// the ring about p. edge_holds is one edge v -> u, given p - v and p - u:
+// true where it holds p, else its parts of the counts added.
 //
 // The winding number is counted twice: once with the heights compared within
 // the tolerance and the side tested within it, and once with both compared
@@ -65,10 +68,10 @@ std::int8_t sign_of(double x) { return static_cast<std::int8_t>((x > 0.0) - (x <
 // eps of it, but with a cross product beyond eps, so not on the boundary)
 // then crosses no side edge and counts 0. The exact count is the true winding
 // number up to the rounding of the cross products. A point on an edge's line
-// within the tolerance crosses it on neither side in the tolerant count; the
-// edge holds it unless it lies beyond an end, which on an edge shorter than 1
-// it can do far from the ring (the line's tolerance is eps over the length),
-// and there the exact count places it.
+// by line_tolerance's rule (the cross product and the distance within eps)
+// crosses it on neither side in the tolerant count; the edge holds it unless
+// it lies beyond an end, and there the exact count places it. The tolerant
+// count decides only near the boundary (see Polygon2D::Contains).
 //
 // The segment's line test and the winding's side test compare the same cross
 // product (twice the area of v, u, p). Most edges have ends apart beyond eps,
@@ -92,6 +95,52 @@ std::int8_t sign_of(double x) { return static_cast<std::int8_t>((x > 0.0) - (x <
 // one test serves both; where they may lie within eps, each end's height is
 // tested, the first edge that holds p answering before a later one throws.
 template <bool kCount, bool kCheckEnds, bool kCheckOverflow>
+[[gnu::always_inline]] inline bool edge_holds(const Point2D& v, const Point2D& u, const Point2D& p,
+                                              double vqx, double vqy, double uqx, double uqy,
+                                              double eps, double end_cross, Winding& counts) {
+  const double ex = u.x() - v.x();
+  const double ey = u.y() - v.y();
+  // (u - v) x (p - v), as is_left, is_right and the line test form it.
+  const double cross = ex * vqy - ey * vqx;
+  // LineSegment2D::Make's check (Point2D::AlmostEquals of the two ends).
+  bool too_close = false;
+  if constexpr (kCheckEnds) too_close = (eps >= std::fabs(ex)) & (eps >= std::fabs(ey));
+  // On the line, or (without the count) perhaps at an end.
+  bool on_line = eps >= std::fabs(cross);
+  if constexpr (!kCount && !kCheckEnds) on_line = end_cross >= std::fabs(cross);
+  // Whether the edge reaches p's height: not both ends above p beyond eps
+  // (v.y - p.y > eps, which is exactly p.y - v.y < -eps) nor both below.
+  bool spans = false;
+  if constexpr (kCount) spans = !(((vqy < -eps) & (uqy < -eps)) | ((vqy > eps) & (uqy > eps)));
+  bool level = false;
+  if constexpr (!kCount && kCheckEnds) level = (std::fabs(vqy) <= eps) | (std::fabs(uqy) <= eps);
+  bool overflow = false;
+  if constexpr (kCheckOverflow) {
+    overflow = !(std::fabs(cross) <= std::numeric_limits<double>::max());
+  }
+  if (too_close | on_line | spans | level | overflow) [[unlikely]] {
+    if (too_close) throw too_close_error(v.ToWkt(), u.ToWkt());
+    // On the line by line_tolerance's rule; where the cross product
+    // overflows, the side of the scaled product alone.
+    const std::int8_t side = overflow ? wide_range::side_of_turn(v, u, p, eps)
+                                      : line_tolerance::side(cross, ex * ex + ey * ey, eps);
+    const auto near = [eps](double dx, double dy) {
+      return std::fabs(dx) <= eps && std::fabs(dy) <= eps;
+    };
+    const bool at_end = near(vqx, vqy) || near(uqx, uqy);
+    if ((side == 0 || at_end) && LineSegment2D(v, u).Contains(p)) return true;
+    if (spans) {
+      std::int8_t strict = side;
+      if (side == 0) {
+        strict = overflow ? sign_of(wide_range::cross_of_turn(v, u, p).value) : sign_of(cross);
+      }
+      count_edge(v, u, p, side, strict, eps, counts);
+    }
+  }
+  return false;
+}
+
+template <bool kCount, bool kCheckEnds, bool kCheckOverflow>
 bool walk_ring(const std::vector<Point2D>& ring, const Point2D& p, double eps, double end_cross,
                Winding& w) {
   const std::size_t n = ring.size();
@@ -104,46 +153,12 @@ bool walk_ring(const std::vector<Point2D>& ring, const Point2D& p, double eps, d
   const Point2D* v = vertices;
   double vqx = px - v->x();
   double vqy = py - v->y();
-  // Edge v -> u; true when it holds p.
-  const auto edge_holds = [&](const Point2D& u) {
+  const auto edge_to = [&](const Point2D& u) {
     const double uqx = px - u.x();
     const double uqy = py - u.y();
-    const double ex = u.x() - v->x();
-    const double ey = u.y() - v->y();
-    // (u - v) x (p - v), as is_left, is_right and the line test form it.
-    const double cross = ex * vqy - ey * vqx;
-    // LineSegment2D::Make's check (Point2D::AlmostEquals of the two ends).
-    bool too_close = false;
-    if constexpr (kCheckEnds) too_close = (eps >= std::fabs(ex)) & (eps >= std::fabs(ey));
-    // On the line, or (without the count) perhaps at an end.
-    bool on_line = eps >= std::fabs(cross);
-    if constexpr (!kCount && !kCheckEnds) on_line = end_cross >= std::fabs(cross);
-    // Whether the edge reaches p's height: not both ends above p beyond eps
-    // (v.y - p.y > eps, which is exactly p.y - v.y < -eps) nor both below.
-    bool spans = false;
-    if constexpr (kCount) spans = !(((vqy < -eps) & (uqy < -eps)) | ((vqy > eps) & (uqy > eps)));
-    bool level = false;
-    if constexpr (!kCount && kCheckEnds) level = (std::fabs(vqy) <= eps) | (std::fabs(uqy) <= eps);
-    bool overflow = false;
-    if constexpr (kCheckOverflow) {
-      overflow = !(std::fabs(cross) <= std::numeric_limits<double>::max());
-    }
-    if (too_close | on_line | spans | level | overflow) [[unlikely]] {
-      if (too_close) throw too_close_error(v->ToWkt(), u.ToWkt());
-      const std::int8_t side =
-          overflow ? wide_range::side_of_turn(*v, u, p, eps) : compare(cross, 0.0, eps);
-      const auto near = [eps](double dx, double dy) {
-        return std::fabs(dx) <= eps && std::fabs(dy) <= eps;
-      };
-      const bool at_end = near(vqx, vqy) || near(uqx, uqy);
-      if ((side == 0 || at_end) && LineSegment2D(*v, u).Contains(p)) return true;
-      if (spans) {
-        std::int8_t strict = side;
-        if (side == 0) {
-          strict = overflow ? sign_of(wide_range::cross_of_turn(*v, u, p).value) : sign_of(cross);
-        }
-        count_edge(*v, u, p, side, strict, eps, counts);
-      }
+    if (edge_holds<kCount, kCheckEnds, kCheckOverflow>(*v, u, p, vqx, vqy, uqx, uqy, eps, end_cross,
+                                                       counts)) {
+      return true;
     }
     v = &u;
     vqx = uqx;
@@ -151,9 +166,33 @@ bool walk_ring(const std::vector<Point2D>& ring, const Point2D& p, double eps, d
     return false;
   };
   for (std::size_t i = 1; i < n; ++i) {
-    if (edge_holds(vertices[i])) return true;
+    if (edge_to(vertices[i])) return true;
   }
-  if (edge_holds(vertices[0])) return true;
+  if (edge_to(vertices[0])) return true;
+  w = counts;
+  return false;
+}
+
+// The walk over the edges whose band in the index holds p's height, with
+// the walk's own edge code: every other edge neither holds p nor changes a
+// count (EdgeIndex), so the answer and the counts are the walk's. The
+// index's rings have their ends apart and coordinates below kWide, and p
+// too, where the walk takes the same path.
+template <bool kCount>
+bool near_edges_hold(const EdgeIndex& index, const Point2D& p, double eps, double end_cross,
+                     Winding& w) {
+  const Point2D* const points = index.Points();
+  const double px = p.x();
+  const double py = p.y();
+  Winding counts = w;
+  for (const std::uint32_t e : index.Near(py)) {
+    const Point2D& v = points[e];
+    const Point2D& u = points[e + 1];
+    if (edge_holds<kCount, false, false>(v, u, p, px - v.x(), py - v.y(), px - u.x(), py - u.y(),
+                                         eps, end_cross, counts)) {
+      return true;
+    }
+  }
   w = counts;
   return false;
 }
@@ -183,19 +222,15 @@ bool reaches_wide(const std::vector<Point2D>& outer,
 // requires), the vertices' box and how far beyond it an edge may hold a
 // point (LineSegment2D::Contains).
 //
-// An edge of length L holds the points whose fraction along it lies within
-// eps of [0, 1] and whose cross product with it (L times their distance from
-// its line) lies within eps: up to eps * L beyond its ends and
-// min(eps / L, (1 + eps) * L) across it, the most (about the square root of
-// eps) at a length near that; and the points within eps of its ends. With
-// a = |dx| + |dy| (L <= a <= L * sqrt 2) the part across is at most
-// min(sqrt 2 * eps / a, (1 + eps) * a), which rises up to the knee and falls
-// beyond it, so the edges nearest the knee on either side bound it.
+// An edge of length L holds the points within eps of its line as a distance
+// (line_tolerance's rule) whose fraction along it lies within eps of [0, 1],
+// up to eps * L beyond its ends, and the points within eps of its ends on
+// each axis: all lie within eps * L + eps of the edge on each axis, and
+// a = |dx| + |dy| >= L bounds L.
 struct EdgeSurvey {
   bool apart = true;
+  std::size_t edges = 0;
   double longest = 0.0;
-  double below_knee = 0.0;
-  double above_knee = std::numeric_limits<double>::infinity();
   // The box of the holes' vertices whose coordinates are numbers (an edge
   // with a NaN end holds only points equal to its other end); an infinite
   // coordinate makes the margin infinite.
@@ -203,11 +238,7 @@ struct EdgeSurvey {
 
   // The margin, doubled and with a share of the longest edge against
   // rounding; it also bounds a held point's distance from its edge.
-  double Margin(double eps) const {
-    const double across =
-        std::max((1.0 + eps) * below_knee, std::numbers::sqrt2 * eps / above_knee);
-    return 2.0 * (eps * longest + across + eps) + 0x1p-40 * longest;
-  }
+  double Margin(double eps) const { return 2.0 * (eps * longest + eps) + 0x1p-40 * longest; }
 
   // A bound on the cross product of an edge with a point equal to one of
   // its ends (|dx * qy - dy * qx| <= eps * (|dx| + |dy|)), doubled against
@@ -229,12 +260,11 @@ struct EdgeSurvey {
 
 EdgeSurvey survey_edges(const std::vector<Point2D>& outer,
                         const std::vector<std::vector<Point2D>>& holes, double eps) {
-  const double knee = std::sqrt(std::numbers::sqrt2 * eps / (1.0 + eps));
-  constexpr double kInf = std::numeric_limits<double>::infinity();
   EdgeSurvey s;
   bool close = false;
   const auto take = [&](const std::vector<Point2D>& ring) {
     const std::size_t n = ring.size();
+    s.edges += n;
     for (std::size_t i = 0; i < n; ++i) {
       const Point2D& v = ring[i];
       const Point2D& u = ring[i + 1 == n ? 0 : i + 1];
@@ -244,9 +274,6 @@ EdgeSurvey survey_edges(const std::vector<Point2D>& outer,
       close |= (eps >= dx) & (eps >= dy);
       const double a = dx + dy;
       if (a > s.longest) s.longest = a;
-      const bool below = a <= knee;
-      s.below_knee = std::max(s.below_knee, below ? a : 0.0);
-      s.above_knee = std::min(s.above_knee, below ? kInf : a);
     }
   };
   take(outer);
@@ -270,19 +297,90 @@ bool walk_rings(const std::vector<Point2D>& outer, const std::vector<std::vector
   return false;
 }
 
+// Below this many edges the walk answers as fast as the index.
+constexpr std::size_t kIndexFrom = 32;
+
+// The index of the rings where Make measured them for one (ends apart,
+// coordinates below kWide, kIndexFrom edges or more) and p's coordinates lie
+// below kWide; null where the walk answers.
+template <class Measured>
+const EdgeIndex* index_for(const Measured* measured, const detail::EdgeIndexSlot& slot,
+                           const std::vector<Point2D>& outer,
+                           const std::vector<std::vector<Point2D>>& holes, const Point2D& p) {
+  if (!measured || !measured->indexed || reaches_wide(p)) return nullptr;
+  if (edge_index::walk_only.load(std::memory_order_relaxed)) return nullptr;
+  return index_in(slot, outer, holes, DOUBLE_EPSILON);
+}
+
 // walk_rings with the checks that the rings and p need: the edges' ends are
-// known apart where Make measured them so, which also gave `end_cross`.
+// known apart where Make measured them so, which also gave `end_cross`; or
+// the edges near p in the index.
 template <bool kCount, class Measured>
 bool walk_rings(const std::vector<Point2D>& outer, const std::vector<std::vector<Point2D>>& holes,
-                const Point2D& p, const Measured* measured, bool wide, Winding& w) {
+                const Point2D& p, const Measured* measured, const EdgeIndex* index, bool wide,
+                Winding& w) {
   const bool ends_apart = measured && measured->edges_apart;
   const double end_cross = measured ? measured->end_cross : 0.0;
+  if (index) return near_edges_hold<kCount>(*index, p, DOUBLE_EPSILON, end_cross, w);
   if (wide || reaches_wide(p)) {
     return ends_apart ? walk_rings<kCount, false, true>(outer, holes, p, end_cross, w)
                       : walk_rings<kCount, true, true>(outer, holes, p, end_cross, w);
   }
   return ends_apart ? walk_rings<kCount, false, false>(outer, holes, p, end_cross, w)
                     : walk_rings<kCount, true, false>(outer, holes, p, end_cross, w);
+}
+
+// Whether the distance from p to the segment a - b is within eps, at
+// coordinates whose products stay finite.
+bool within_of_segment(double ax, double ay, double bx, double by, double px, double py,
+                       double eps) {
+  const double dx = bx - ax;
+  const double dy = by - ay;
+  const double wx = px - ax;
+  const double wy = py - ay;
+  const double along = wx * dx + wy * dy;
+  if (!(along > 0.0)) return std::hypot(wx, wy) <= eps;
+  const double base_sq = dx * dx + dy * dy;
+  if (!(along < base_sq)) return std::hypot(px - bx, py - by) <= eps;
+  return std::fabs(dx * wy - dy * wx) <= eps * std::sqrt(base_sq);
+}
+
+// The same where a coordinate may reach kWide: all of them, and eps, scaled
+// by one power of two (exact short of underflow far below eps), so that
+// distances keep their ratios. Not within where a coordinate is not finite.
+bool within_of_edge(const Point2D& a, const Point2D& b, const Point2D& p, double eps, bool wide) {
+  if (!wide) return within_of_segment(a.x(), a.y(), b.x(), b.y(), p.x(), p.y(), eps);
+  const std::array<Point2D, 3> points{a, b, p};
+  if (!wide_range::all_finite(points)) return false;
+  double largest = 0.0;
+  for (const Point2D& q : points) largest = std::max({largest, std::fabs(q.x()), std::fabs(q.y())});
+  const int k = wide_range::exponent_of(largest);
+  const auto at = [k](double x) { return std::ldexp(x, -k); };
+  return within_of_segment(at(a.x()), at(a.y()), at(b.x()), at(b.y()), at(p.x()), at(p.y()),
+                           at(eps));
+}
+
+// Whether p lies within eps of an edge of the rings as a distance: of the
+// edges near p in the index where there is one (no other edge comes within
+// eps of p).
+bool near_rings(const std::vector<Point2D>& outer, const std::vector<std::vector<Point2D>>& holes,
+                const EdgeIndex* index, const Point2D& p, bool wide) {
+  const double eps = DOUBLE_EPSILON;
+  if (index) {
+    const Point2D* const points = index->Points();
+    const auto near = index->Near(p.y());
+    return std::any_of(near.begin(), near.end(), [&](std::uint32_t e) {
+      return within_of_edge(points[e], points[e + 1], p, eps, false);
+    });
+  }
+  const auto near = [&](const std::vector<Point2D>& ring) {
+    const std::size_t n = ring.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      if (within_of_edge(ring[i], ring[i + 1 == n ? 0 : i + 1], p, eps, wide)) return true;
+    }
+    return false;
+  };
+  return near(outer) || std::any_of(holes.begin(), holes.end(), near);
 }
 
 // The signed area of a ring as Make kept it: the cleaning left no collinear
@@ -313,8 +411,9 @@ Polygon2D::Polygon2D(std::vector<Point2D>&& outer, double perimeter,
   const EdgeSurvey edges = survey_edges(outer_, holes_, eps);
   const BBox2D box(*this);
   const double margin = edges.Margin(eps);
-  measured_ = detail::MeasuredAt<Measured>(
-      Measured{area, box, edges.Reach(box, margin, eps), margin, edges.EndCross(eps), edges.apart});
+  const bool indexed = edges.apart && !wide_ && edges.edges >= kIndexFrom;
+  measured_ = detail::MeasuredAt<Measured>(Measured{
+      area, box, edges.Reach(box, margin, eps), margin, edges.EndCross(eps), edges.apart, indexed});
 }
 
 // are_ccw and are_cw are this comparison of the ring's signed area; Make keeps
@@ -362,6 +461,8 @@ Polygon2D Polygon2D::Make(const std::vector<Point2D>& outer,
   return {std::move(ring), perimeter, std::move(cleaned), area};
 }
 
+Polygon2D::~Polygon2D() = default;
+
 const Point2D& Polygon2D::operator[](int i) const {
   shape_twins::require_index(i, outer_.size());
   return outer_[static_cast<std::size_t>(i)];
@@ -396,7 +497,8 @@ bool Polygon2D::IsSimple() const {
 bool Polygon2D::IsOnBoundary(const Point2D& p) const {
   const Measured* measured = measured_.Here();
   Winding unused;
-  return walk_rings<false>(outer_, holes_, p, measured, wide_, unused);
+  const EdgeIndex* index = index_for(measured, index_, outer_, holes_, p);
+  return walk_rings<false>(outer_, holes_, p, measured, index, wide_, unused);
 }
 
 double Polygon2D::BoundaryMargin() const {
@@ -406,8 +508,13 @@ double Polygon2D::BoundaryMargin() const {
 }
 
 // A point that the tolerant count places outside is still inside when the
-// exact count places it inside: points strictly inside are always contained,
-// and points within eps outside keep the tolerant answer.
+// exact count places it inside: points strictly inside are always contained.
+// The tolerant count decides only for points within eps of an edge as a
+// distance: it moves p up to eps onto a vertex's height and passes an edge
+// whose line runs within eps of p, and beyond the edge's end such a line can
+// run between p and that height, so that a shallow edge ending up to eps
+// above p counts on the wrong side of p however far p lies from it. The
+// exact count decides every point farther out.
 //
 // The box measures the tolerance as a distance, while an edge holds points
 // farther out than that (its tolerance applies to a cross product and to a
@@ -426,8 +533,10 @@ bool Polygon2D::Contains(const Point2D& p) const {
     return *decided;
   }
   Winding total;
-  const bool on_boundary = walk_rings<true>(outer_, holes_, p, measured, wide_, total);
-  return on_boundary || total.tolerant != 0 || total.exact != 0;
+  const EdgeIndex* index = index_for(measured, index_, outer_, holes_, p);
+  if (walk_rings<true>(outer_, holes_, p, measured, index, wide_, total)) return true;
+  if (total.exact != 0) return true;
+  return total.tolerant != 0 && near_rings(outer_, holes_, index, p, wide_ || reaches_wide(p));
 }
 
 // Make of the hull can refuse a hull that the polygon's own Make accepted

@@ -435,14 +435,12 @@ double boundary_margin(const Plane& plane, const VertexSurvey& s,
 
 // The margin of Polygon2D::BoundaryMargin for any flattened rings of vertices
 // within these extremes, where those rings are not at hand: an edge of them
-// is no longer than the extremes' span, and the part across an edge is at
-// most about the square root of eps (see Polygon2D).
+// is no longer than the extremes' span (see Polygon2D).
 double flat_margin_within(const shape_twins::Bounds<Point3D>& extremes, double eps) {
   double span = 0.0;
   for (std::size_t k = 0; k < 3; ++k) span += std::max(0.0, extremes.max[k] - extremes.min[k]);
   const double chord = std::numbers::sqrt2 * span;
-  const double across = std::sqrt(std::numbers::sqrt2 * eps * (1.0 + eps));
-  return 2.0 * (eps * chord + across + eps) + 0x1p-40 * chord;
+  return 2.0 * (eps * chord + eps) + 0x1p-40 * chord;
 }
 
 // `box` joined with the vertices' box widened by `margin`.
@@ -575,6 +573,8 @@ Polygon3D Polygon3D::Make(const Ring& outer, const std::vector<Ring>& holes) {
   const double perimeter = shape_twins::ring_perimeter(ring);
   return {std::move(ring), plane, area, perimeter, std::move(cleaned)};
 }
+
+Polygon3D::~Polygon3D() = default;
 
 const Point3D& Polygon3D::operator[](int i) const {
   shape_twins::require_index(i, outer_.size());

@@ -50,9 +50,10 @@ class LineSegment2D {
   Point2D Interpolate(double t) const;
   // Strictly left of first -> last, beyond the tolerance of the cross product.
   bool IsLeft(const Point2D& p) const;
-  // Location within [0, 1] up to the tolerance (a slack of the tolerance
-  // times the length beyond either end), or p equal to an end point within
-  // the tolerance. Throws as ToLine does.
+  // On the line within the tolerance both as a cross product and as a
+  // distance, with Location within [0, 1] up to the tolerance (a slack of the
+  // tolerance times the length beyond either end); or p equal to an end point
+  // within the tolerance. Throws as ToLine does.
   bool Contains(const Point2D& p) const;
 
   // The reported point is computed on this segment. Throw as ToLine does

@@ -12,6 +12,7 @@
 
 #include "kelvra/bbox2d.h"
 #include "kelvra/calc_utils2d.h"
+#include "kelvra/detail/edge_index_slot.h"
 #include "kelvra/detail/measured_at.h"
 #include "kelvra/line2d.h"
 #include "kelvra/line_segment2d.h"
@@ -31,6 +32,10 @@ class Polygon2D {
   // A moved-from polygon has no vertices and keeps no measures of them.
   Polygon2D(Polygon2D&& other) noexcept = default;
   Polygon2D& operator=(Polygon2D&& other) noexcept = default;
+  // Out of line, so that the measures' nested optionals are not inlined into
+  // every scope that ends a polygon's life, where g++ 12 takes paths it
+  // cannot follow for uses of uninitialised values.
+  ~Polygon2D();
 
   // The ring cleaned, then at least 3 points and a signed area beyond the
   // tolerance. The cleaning drops only vertices whose going leaves the
@@ -73,10 +78,14 @@ class Polygon2D {
   // within the tolerance throws LineSegment2D::Make's error.
   bool IsOnBoundary(const Point2D& p) const;
   // Inside the outer ring and not inside a hole, boundaries included: true
-  // wherever IsOnBoundary is, also beyond the box (an edge shorter than 1
-  // holds points up to the tolerance over its length beside it). Points
-  // within the tolerance outside may count as inside. Outside the box,
-  // where IsOnBoundary throws, false.
+  // wherever IsOnBoundary is, also beyond the box (an edge holds points up to
+  // the tolerance times its length beyond its ends); farther than the
+  // tolerance from every edge, as a distance, exactly the points inside.
+  // Points within the tolerance outside may count as inside. Outside the
+  // box, where IsOnBoundary throws, false.
+  // Asked often, a polygon that Make measured tests only the edges near p's
+  // height (see EdgeIndexSlot), with the same answers; several threads may
+  // ask one polygon at once.
   bool Contains(const Point2D& p) const;
   // Make of the hull of the outer ring (the holes play no part), or the
   // hull's ring as it is where Make's cleaning would leave a vertex of the
@@ -113,7 +122,8 @@ class Polygon2D {
   // edge of every ring has its ends apart beyond the tolerance. Area,
   // IsOnBoundary and Contains reuse them while the calling thread's
   // precision is that one and compute them afresh otherwise; the unchecked
-  // constructors store none.
+  // constructors store none. Where the rings suit it (`indexed`), the point
+  // tests at that precision keep the index of their edges in index_.
   struct Measured {
     double area;
     BBox2D box;
@@ -121,6 +131,7 @@ class Polygon2D {
     double margin;
     double end_cross;
     bool edges_apart;
+    bool indexed;
   };
 
   // How far beyond the box of all vertices an edge may hold a point, also
@@ -141,6 +152,7 @@ class Polygon2D {
   // products may overflow and are checked for it.
   bool wide_;
   detail::MeasuredAt<Measured> measured_;
+  detail::EdgeIndexSlot index_;
 };
 
 bool operator==(const Polygon2D& a, const Polygon2D& b);

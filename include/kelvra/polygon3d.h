@@ -39,6 +39,10 @@ class Polygon3D {
   // A moved-from polygon has no vertices and keeps no measures of them.
   Polygon3D(Polygon3D&& other) noexcept = default;
   Polygon3D& operator=(Polygon3D&& other) noexcept = default;
+  // Out of line, so that the measures' nested optionals are not inlined into
+  // every scope that ends a polygon's life, where g++ 12 takes paths it
+  // cannot follow for uses of uninitialised values.
+  ~Polygon3D();
 
   // The ring cleaned as Polygon2D::Make cleans it (repeats within the
   // tolerance, a closing vertex, straight-on middles and spike tips go), then,
@@ -98,9 +102,9 @@ class Polygon3D {
   bool IsOnBoundary(const Point3D& p) const;
   // In the box (widened by that band's width where there is one), on the
   // plane as for IsOnBoundary, and inside the outer ring and not inside a
-  // hole in the plane's coordinates, boundaries included; and true wherever
-  // IsOnBoundary is, beyond the box too (outside it, false where
-  // IsOnBoundary throws).
+  // hole in the plane's coordinates, boundaries included, as Polygon2D's
+  // Contains answers there; and true wherever IsOnBoundary is, beyond the
+  // box too (outside it, false where IsOnBoundary throws).
   bool Contains(const Point3D& p) const;
   // Make of the hull of the outer ring, taken in the world plane from whose
   // axis Make saw the ring run counter-clockwise and measured in the

@@ -19,6 +19,7 @@
 #include "kelvra/calc_utils2d.h"
 #include "kelvra/constants.h"
 #include "kelvra/utils.h"
+#include "line_tolerance.h"
 #include "map_centroid_test_support.h"
 #include "point_sets.h"
 #include "shapes2d_test_support.h"
@@ -592,11 +593,12 @@ TEST(Polygon2D, ContainsPointsStrictlyInsideNearAnEdgeHeight) {
   EXPECT_FALSE(roof.Contains({2, 4.0015}));
 }
 
-// The box measures the tolerance as a distance, while an edge holds points up
-// to eps over its length across it (0.002 beside an edge 0.5 long) and eps
-// times its length beyond its ends: such points, and the points on a hole's
-// edge outside the outer ring's box, are on the boundary and contained.
-// Beyond the boundary's reach the box rejects as before.
+// The box measures the tolerance as a distance, while an edge holds points
+// eps times its length beyond its ends, and within eps of a vertex on each
+// axis: such points, and the points on a hole's edge outside the outer ring's
+// box, are on the boundary and contained. Beside an edge shorter than 1 the
+// tolerance is a distance too, not eps over its length. Beyond the
+// boundary's reach the box rejects as before.
 TEST(Polygon2D, ContainsWhatItsBoundaryHolds) {
   const Ring small{{0, 0}, {0.5, 0}, {0.5, 0.5}, {0, 0.5}};
   const Ring long_edges{{0, 0}, {10000, 0}, {10000, 10000}, {0, 10000}};
@@ -609,8 +611,8 @@ TEST(Polygon2D, ContainsWhatItsBoundaryHolds) {
     bool on_boundary;
   };
   const Case cases[] = {
-      {small, {}, {0.25, -0.0015}, true},    // cross product 0.00075
-      {small, {}, {0.25, -0.0025}, false},   // 0.00125
+      {small, {}, {0.25, -0.0009}, true},    // 0.0009 from the edge 0.5 long
+      {small, {}, {0.25, -0.0015}, false},   // cross product 0.00075, 0.0015 off
       {small, {}, {-0.0009, 0.5009}, true},  // equal to a vertex within eps
       {long_edges, {}, {10009, 0}, true},    // fraction 1.0009 of the bottom edge
       {long_edges, {}, {10011, 0}, false},
@@ -647,7 +649,8 @@ TEST(Polygon2D, ContainsAPointBeyondTheEndOfAShortEdge) {
 // LineSegment2D::Make (so a pair of ends within the tolerance throws) and
 // asked whether it holds p; outside the box that is the answer (false where
 // it throws), inside it the winding numbers with heights and sides compared
-// within the tolerance and exactly, follow.
+// within the tolerance (the side by line_tolerance's rule) and exactly
+// follow, the first deciding only within eps of an edge as a distance.
 bool OnBoundaryByTheRules(const std::vector<Ring>& rings, const Point2D& p) {
   for (const Ring& ring : rings) {
     for (std::size_t i = 0; i < ring.size(); ++i) {
@@ -662,12 +665,13 @@ int WindingByTheRules(const Ring& ring, const Point2D& p, bool exact) {
   const auto at_or_below = [&](double y) {
     return exact ? y <= p.y() : compare(y, p.y(), eps) != 1;
   };
-  const auto left = [&](const Point2D& v, const Point2D& u) {
-    return exact ? (u - v).Cross(p - v) > 0 : is_left(v, u, p);
+  const auto side = [&](const Point2D& v, const Point2D& u) {
+    const double cross = (u - v).Cross(p - v);
+    if (exact) return (cross > 0) - (cross < 0);
+    return static_cast<int>(line_tolerance::side(cross, (u - v).Dot(u - v), eps));
   };
-  const auto right = [&](const Point2D& v, const Point2D& u) {
-    return exact ? (u - v).Cross(p - v) < 0 : is_right(v, u, p);
-  };
+  const auto left = [&](const Point2D& v, const Point2D& u) { return side(v, u) == 1; };
+  const auto right = [&](const Point2D& v, const Point2D& u) { return side(v, u) == -1; };
   int w = 0;
   for (std::size_t i = 0; i < ring.size(); ++i) {
     const Point2D& v = ring[i];
@@ -693,11 +697,16 @@ bool ContainsByTheRules(const Polygon2D& polygon, const std::vector<Ring>& rings
   if (OnBoundaryByTheRules(rings, p)) return true;
   int tolerant = 0;
   int exact = 0;
+  bool near = false;
   for (const Ring& ring : rings) {
     tolerant += WindingByTheRules(ring, p, false);
     exact += WindingByTheRules(ring, p, true);
+    for (std::size_t i = 0; i < ring.size(); ++i) {
+      near =
+          near || DistanceToRing(p, Ring{ring[i], ring[(i + 1) % ring.size()]}) <= DOUBLE_EPSILON;
+    }
   }
-  return tolerant != 0 || exact != 0;
+  return exact != 0 || (tolerant != 0 && near);
 }
 
 // The answer, or the message of the error thrown instead.

@@ -669,18 +669,19 @@ TEST(Polygon3D, QueriesAtAnotherPrecisionAnswerAsWithoutMeasures) {
   }
 }
 
-// An edge of the flattened rings holds points up to eps over its length
-// beside it, beyond the box that measures eps as a distance: the polygon
-// contains them, in a world plane and in a tilted one, with the measures of
-// Make's precision and without them.
+// An edge of the flattened rings holds points within eps of it and of its
+// vertices on each axis, beyond the box that measures eps as a distance: the
+// polygon contains them, in a world plane and in a tilted one, with the
+// measures of Make's precision and without them. Beside an edge shorter
+// than 1 the tolerance is a distance, not eps over its length.
 TEST(Polygon3D, ContainsWhatItsBoundaryHolds) {
   const Ring triangle{{0, 0, 0}, {0.5, 0, 0}, {0.25, 0.5, 0}};
   struct Case {
     Point3D p;
     bool on_boundary;
   } cases[] = {
-      {{0.25, -0.0015, 0}, true},  // cross product 0.00075 with the edge 0.5 long
-      {{0.25, -0.0025, 0}, false},
+      {{0.25, -0.0009, 0}, true},         // 0.0009 from the edge 0.5 long
+      {{0.25, -0.0015, 0}, false},        // cross product 0.00075, 0.0015 off
       {{0.5009, -0.0009, 0.0004}, true},  // equal to a vertex within eps
       {{0.25, -0.0015, 0.002}, false},    // off the plane
       {{3, 3, 0}, false},

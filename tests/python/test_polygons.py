@@ -210,10 +210,10 @@ def test_contains_near_the_boundary():
 @pytest.mark.parametrize(
     "outer, holes, point, on_boundary",
     [
-        # Cross products 0.00075 and 0.00125 with the edge 0.5 long: the
-        # first point, beyond the box, is on the boundary.
-        (((0, 0), (0.5, 0), (0.5, 0.5), (0, 0.5)), [], (0.25, -0.0015), True),
-        (((0, 0), (0.5, 0), (0.5, 0.5), (0, 0.5)), [], (0.25, -0.0025), False),
+        # 0.0009 and 0.0015 from the edge 0.5 long (cross products 0.00045
+        # and 0.00075): the first point, beyond the box, is on the boundary.
+        (((0, 0), (0.5, 0), (0.5, 0.5), (0, 0.5)), [], (0.25, -0.0009), True),
+        (((0, 0), (0.5, 0), (0.5, 0.5), (0, 0.5)), [], (0.25, -0.0015), False),
         # Fraction 1.0009 of an edge 10 km long.
         (((0, 0), (10000, 0), (10000, 10000), (0, 10000)), [], (10009, 0), True),
         # On the edge of a hole that leaves the outer ring.

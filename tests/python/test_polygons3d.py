@@ -605,16 +605,15 @@ def test_measures_follow_the_calling_precision():
 
 @pytest.mark.parametrize("tilted", [False, True])
 def test_contains_what_the_boundary_holds(tilted):
-    # The edge 0.5 long holds points up to 0.002 beside it (the tolerance
-    # applies to the cross product), beyond the box, which measures the
-    # tolerance as a distance.
+    # The edge 0.5 long holds points within the tolerance beside it as a
+    # distance (a cross product within it is not enough), beyond the box.
     a, b = ((0.8, 0, 0.6), (0, 1, 0)) if tilted else ((1, 0, 0), (0, 1, 0))
 
     def to3(u, v):
         return P3(*(a[c] * u + b[c] * v + 3 for c in range(3)))
 
     triangle = PG.make([to3(0, 0), to3(0.5, 0), to3(0.25, 0.5)])
-    for (u, v), on_boundary in (((0.25, -0.0015), True), ((0.25, -0.0025), False)):
+    for (u, v), on_boundary in (((0.25, -0.0009), True), ((0.25, -0.0015), False)):
         point = to3(u, v)
         assert triangle.is_on_boundary(point) is on_boundary
         assert triangle.contains(point) is on_boundary
